@@ -1,0 +1,26 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>QPlatformTheme</name>
+    <message><source>OK</source><translation>确定</translation></message>
+    <message><source>Cancel</source><translation>取消</translation></message>
+    <message><source>Yes</source><translation>是</translation></message>
+    <message><source>No</source><translation>否</translation></message>
+    <message><source>&amp;OK</source><translation>确定</translation></message>
+    <message><source>&amp;Cancel</source><translation>取消</translation></message>
+    <message><source>&amp;Yes</source><translation>是</translation></message>
+    <message><source>&amp;No</source><translation>否</translation></message>
+</context>
+<context>
+    <name>QDialogButtonBox</name>
+    <message><source>OK</source><translation>确定</translation></message>
+    <message><source>Cancel</source><translation>取消</translation></message>
+    <message><source>&amp;OK</source><translation>确定</translation></message>
+    <message><source>&amp;Cancel</source><translation>取消</translation></message>
+</context>
+<context>
+    <name>QMessageBox</name>
+    <message><source>OK</source><translation>确定</translation></message>
+</context>
+</TS>
