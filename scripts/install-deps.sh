@@ -9,11 +9,22 @@ for p in $(grep -v '^#' "$here/packages.txt"); do
         missing="$missing $p"
     fi
 done
-[ -z "$missing" ] && exit 0
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+alias_src="$here/fontconfig/65-terminal-yahei.conf"
+alias_dst="/etc/fonts/conf.d/65-terminal-yahei.conf"
+install_font_alias() {
+    if ! cmp -s "$alias_src" "$alias_dst" 2>/dev/null; then
+        $SUDO install -m 0644 "$alias_src" "$alias_dst" && $SUDO fc-cache -f >/dev/null 2>&1 || true
+    fi
+}
+if [ -z "$missing" ]; then
+    install_font_alias
+    exit 0
+fi
 echo "installing:$missing"
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 # shellcheck disable=SC2086
 $SUDO apt-get install -y -qq --no-install-recommends $missing >/dev/null
+install_font_alias

@@ -7,6 +7,8 @@ build=${BUILD_DIR:-$root/build}
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
 terminal="$build/bin/TAVIKStockPro"
+# The embedded browser refuses to start its sandbox as root.
+[ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "no display found: running the terminal inside xvfb-run" >&2
     exec xvfb-run -a -s "-screen 0 1920x1080x24" "$terminal" "$@"
