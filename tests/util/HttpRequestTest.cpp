@@ -128,22 +128,40 @@ TEST_F(HttpRequestTest, WithoutManagerSendFailsAtOnce) {
     EXPECT_EQ(request.readyState(), HttpRequest::UnStart);
 }
 
-TEST_F(HttpRequestTest, MethodIsCaseInsensitiveAndUnknownMethodsDoNothing) {
+struct MethodCase {
+    const char* method;
+    const char* path;
+    const char* body;
+};
+
+class HttpMethodTest : public HttpRequestTest, public ::testing::WithParamInterface<MethodCase> {};
+
+TEST_P(HttpMethodTest, DispatchesOnTheUpperCasedMethod) {
     auto request = makeRequest();
     SignalLog log(request.get());
-    request->open("post", url("/echo"));
+    request->open(GetParam().method, url(GetParam().path));
     request->setRequestHeader("Content-Type", "text/plain; charset=utf-8");
     request->send(QStringLiteral("数据"));
     ASSERT_TRUE(waitUntil([&] { return log.ended(); }));
-    EXPECT_EQ(request->responseText(), QStringLiteral("POST 数据"));
+    EXPECT_EQ(request->status(), 200);
+    EXPECT_EQ(request->responseText(), QString::fromUtf8(GetParam().body));
+}
 
-    auto other = makeRequest();
-    SignalLog otherLog(other.get());
-    other->open("PATCH", url("/echo"));
-    otherLog.names.clear();
-    other->send("x");
-    EXPECT_TRUE(otherLog.names.isEmpty());
-    EXPECT_EQ(other->readyState(), HttpRequest::UnStart);
+INSTANTIATE_TEST_SUITE_P(Methods, HttpMethodTest,
+                         ::testing::Values(MethodCase{"get", "/ok", "hello"}, MethodCase{"GET", "/ok", "hello"},
+                                           MethodCase{"post", "/echo", "POST 数据"},
+                                           MethodCase{"Put", "/echo", "PUT 数据"},
+                                           MethodCase{"DELETE", "/echo", "DELETE"},
+                                           MethodCase{"head", "/ok", ""}));
+
+TEST_F(HttpRequestTest, UnknownMethodDoesNothing) {
+    auto request = makeRequest();
+    SignalLog log(request.get());
+    request->open("PATCH", url("/echo"));
+    log.names.clear();
+    request->send("x");
+    EXPECT_TRUE(log.names.isEmpty());
+    EXPECT_EQ(request->readyState(), HttpRequest::UnStart);
 }
 
 TEST_F(HttpRequestTest, OneObjectServesTwoRequestsInTurn) {
@@ -355,9 +373,15 @@ TEST_F(HttpRequestTest, ScriptsUseTheFactoryAndTheComponent) {
             property string text
             property int status: -1
             property int state: -1
+            property string headers
             property HttpRequest direct: HttpRequest {}
             function go(url) {
                 var r = HttpRequestFactory.create();
+                r.setRequestHeader({"X-A": "1", "X-N": 2});
+                r.setRequestHeader("X-B", "b");
+                r.setRequestCookies({"k": "v"});
+                headers = [r.getRequestHeader("X-A"), r.getRequestHeader("X-N"), r.getRequestHeader("X-B"),
+                           r.getRequestHeader("Cookie")].join("|");
                 r.finished.connect(function() { text = r.responseText; status = r.status; state = r.readyState; });
                 r.open("get", url);
                 r.send();
@@ -375,6 +399,7 @@ TEST_F(HttpRequestTest, ScriptsUseTheFactoryAndTheComponent) {
     EXPECT_EQ(root->property("text").toString(), "hello");
     EXPECT_EQ(root->property("status").toInt(), 200);
     EXPECT_EQ(root->property("state").toInt(), int(HttpRequest::Finished));
+    EXPECT_EQ(root->property("headers").toString(), "1|2|b|k=v; ");
 }
 
 }  // namespace

@@ -90,6 +90,7 @@ void LoopbackServer::addRoutes() {
     s.Get("/echo", [](const Request& req, Response& res) { res.set_content(req.target, "text/plain"); });
     s.Post("/echo", [](const Request& req, Response& res) { res.set_content("POST " + req.body, "text/plain"); });
     s.Put("/echo", [](const Request& req, Response& res) { res.set_content("PUT " + req.body, "text/plain"); });
+    s.Delete("/echo", [](const Request&, Response& res) { res.set_content("DELETE", "text/plain"); });
     s.Get("/cookie", [](const Request& req, Response& res) {
         res.set_content(req.get_header_value("Cookie"), "text/plain");
     });

@@ -15,6 +15,7 @@ class Server;
 //   GET  /missing       404 "nope"
 //   GET  /echo          200, body = the request target (path and query)
 //   POST /echo, PUT /echo  200, body = method + " " + request body
+//   DELETE /echo        200 "DELETE"
 //   GET  /cookie        200, body = the Cookie header received
 //   GET  /setcookie     200, sets the cookie sid=abc
 //   GET  /slow?ms=N     200 "slow" after N ms (cut short when stopping)
