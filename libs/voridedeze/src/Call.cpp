@@ -91,6 +91,19 @@ bool Call::count(Value *args, int index, int &out)
     return true;
 }
 
+bool Call::length(Value *args, int index, double &out)
+{
+    float v;
+    if (!number(args, index, v))
+        return false;
+    if (!isValid(v))
+        return fail("argument %d has no value", index + 1);
+    if (v < 0.0f)
+        return fail("argument %d must not be negative (got %g)", index + 1, static_cast<double>(v));
+    out = std::trunc(static_cast<double>(v));
+    return true;
+}
+
 bool Call::text(Value *args, int index, const char *&out)
 {
     const Value &v = args[index];

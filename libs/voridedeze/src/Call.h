@@ -36,6 +36,9 @@ public:
     // A window length: a number >= 0, truncated; lengths beyond the data
     // are cut to bars + 1 (never reached, so no value).
     bool count(Value *args, int index, int &out);
+    // A smoothing length: a number >= 0, truncated, not cut to the data
+    // (recursive averages have no warm-up, so every N matters).
+    bool length(Value *args, int index, double &out);
     bool text(Value *args, int index, const char *&out);
     // Keeps an owned operand's buffer alive for the rest of the run (a
     // drawing refers to it).

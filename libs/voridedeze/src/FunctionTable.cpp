@@ -26,7 +26,7 @@ const FunctionDef kFunctions[] = {
     {"MA", 2, fnMa}, {"SUM", 2, fnSum}, {"COUNT", 2, fnCount}, {"EVERY", 2, fnEvery}, {"EXIST", 2, fnExist},
     {"HHV", 2, fnHhv}, {"LLV", 2, fnLlv}, {"HHVBARS", 2, fnHhvbars}, {"LLVBARS", 2, fnLlvbars},
     {"STD", 2, fnStd}, {"STDP", 2, fnStdp}, {"VAR", 2, fnVar}, {"VARP", 2, fnVarp}, {"AVEDEV", 2, fnAvedev},
-    {"WMA", 2, fnWma}, {"SLOPE", 2, fnSlope}, {"FORCAST", 2, fnForcast}, {"REF", 2, fnRef},
+    {"WMA", 2, fnWma}, {"SLOPE", 2, fnSlope}, {"FORCAST", 2, fnForcast}, {"REF", 2, fnRef, true},
     {"LAST", 3, fnLast}, {"SUMBARS", 2, fnSumbars},
     // Recursive averages.
     {"EMA", 2, fnEma}, {"EXPMA", 2, fnEma}, {"SMA", 3, fnSma}, {"DMA", 2, fnDma}, {"EXPMEMA", 2, fnExpmema},

@@ -12,6 +12,10 @@ struct FunctionDef {
     const char *name;   // upper case
     int arity;
     BuiltinFunction function;
+    // The first argument is only copied cell by cell, never computed with:
+    // it is not checked for NaN and infinities here, and the result carries
+    // the argument's check forward to whatever computes with it.
+    bool copiesFirst = false;
 };
 
 // Case-insensitive lookup; null when the library has no such function.

@@ -335,7 +335,9 @@ bool Interpreter::call(const Op &op)
     if (stack.size() < static_cast<size_t>(arity))
         return fail("%s takes %d argument(s) but the stack holds %zu (stack underflow)", op.text, arity, stack.size());
     Value *args = stack.data() + (stack.size() - static_cast<size_t>(arity));
-    for (int i = 0; i < arity; ++i) {
+    const bool copiesFirst = op.builtin != nullptr && op.builtin->copiesFirst;
+    FmlArgument *const carried = copiesFirst ? args[0].source : nullptr;
+    for (int i = copiesFirst ? 1 : 0; i < arity; ++i) {
         if (!verify(ctx_, args[i]))
             return fail("%s", ctx_.error.c_str());
     }
@@ -352,6 +354,8 @@ bool Interpreter::call(const Op &op)
         if (args[i].buffer >= 0 && args[i].buffer != result.buffer)
             ctx_.pool.release(args[i].buffer);
     }
+    if (result.kind == Kind::Series && carried != nullptr && !carried->verified)
+        result.source = carried;
     stack.resize(stack.size() - static_cast<size_t>(arity));
     stack.push_back(result);
     return true;

@@ -30,11 +30,11 @@ void recurse(const float *x, int n, double weight, float *out)
     }
 }
 
-bool smoothing(Call &c, Value *a, Value &r, int N, double weight)
+bool smoothing(Call &c, Value *a, Value &r, double N, double weight)
 {
     const int n = c.bars;
     float *out = c.newSeries(r);
-    if (N == 0) {
+    if (N == 0.0) {
         std::fill(out, out + n, kInvalid);
         return true;
     }
@@ -47,8 +47,8 @@ bool smoothing(Call &c, Value *a, Value &r, int N, double weight)
 // EMA(X, N), and its other name EXPMA(X, N): a = 2 / (N + 1). N = 0: no value.
 bool fnEma(Call &c, Value *a, Value &r)
 {
-    int N;
-    if (!c.series(a, 0) || !c.count(a, 1, N))
+    double N;
+    if (!c.series(a, 0) || !c.length(a, 1, N))
         return false;
     return smoothing(c, a, r, N, 2.0 / (N + 1.0));
 }
@@ -56,14 +56,14 @@ bool fnEma(Call &c, Value *a, Value &r)
 // SMA(X, N, M): a = M / N, 0 < M <= N (else the run fails). N = 0: no value.
 bool fnSma(Call &c, Value *a, Value &r)
 {
-    int N;
+    double N;
     float M;
-    if (!c.series(a, 0) || !c.count(a, 1, N) || !c.number(a, 2, M))
+    if (!c.series(a, 0) || !c.length(a, 1, N) || !c.number(a, 2, M))
         return false;
-    if (N == 0)
-        return smoothing(c, a, r, 0, 0.0);
-    if (!isValid(M) || M <= 0.0f || M > static_cast<float>(N))
-        return c.fail("M must lie in (0, N], got %g for N = %d", static_cast<double>(M), N);
+    if (N == 0.0)
+        return smoothing(c, a, r, 0.0, 0.0);
+    if (!isValid(M) || M <= 0.0f || static_cast<double>(M) > N)
+        return c.fail("M must lie in (0, N], got %g for N = %g", static_cast<double>(M), N);
     return smoothing(c, a, r, N, static_cast<double>(M) / N);
 }
 
