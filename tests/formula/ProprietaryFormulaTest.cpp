@@ -86,7 +86,9 @@ TEST_P(ProprietaryFormulas, RunOnAYearOfDailyBars) {
             int valid = 0;
             for (float v : values) valid += v != FMLInvalidValue && std::isfinite(v) ? 1 : 0;
             const bool mayBeSilent = std::find(c.silent.begin(), c.silent.end(), std::string(output)) != c.silent.end();
-            if (!mayBeSilent) EXPECT_GT(valid, 0) << output << " never has a value (seed " << seed << ")";
+            if (!mayBeSilent) {
+                EXPECT_GT(valid, 0) << output << " never has a value (seed " << seed << ")";
+            }
         }
         for (const auto& [type, atLeast] : c.drawings)
             EXPECT_GE(ChartRunner::opCount(*f, type), atLeast) << "drawing type " << type;
@@ -119,7 +121,9 @@ void expectSeries(const std::vector<float>& actual, const reference::Series& exp
     ASSERT_EQ(actual.size(), expected.size()) << what;
     for (size_t i = 0; i < actual.size(); ++i) {
         ASSERT_EQ(actual[i] != FMLInvalidValue, reference::has(expected[i])) << what << " bar " << i;
-        if (reference::has(expected[i])) EXPECT_NEAR(actual[i], expected[i], 1e-4 * std::max(1.0, std::fabs(expected[i])));
+        if (reference::has(expected[i])) {
+            EXPECT_NEAR(actual[i], expected[i], 1e-4 * std::max(1.0, std::fabs(expected[i])));
+        }
     }
 }
 
@@ -213,8 +217,9 @@ TEST(ProprietaryFormulaValues, BuySellMarksAlternateAtTheTurns) {
         const auto& b = chart.bars()[bar];
         const auto& before = chart.bars()[bar - 1];
         const auto& after = chart.bars()[bar + 1];
-        if (text == "*B") EXPECT_TRUE(b.close <= before.close && b.close <= after.close) << bar;
-        else EXPECT_TRUE(b.close >= before.close && b.close >= after.close) << bar;
+        const bool bottom = b.close <= before.close && b.close <= after.close;
+        const bool top = b.close >= before.close && b.close >= after.close;
+        EXPECT_TRUE(text == "*B" ? bottom : top) << text << " at " << bar;
     }
 }
 

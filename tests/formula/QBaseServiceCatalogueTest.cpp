@@ -75,6 +75,15 @@ TEST_F(Catalogue, StartUpRegistersOnceAppliesTheParameterFileAndEmptiesTheServer
     EXPECT_EQ(registry.find("MACD")->params()[2].value, 30.0f);
 }
 
+// A parameter file whose flag was never set (the write stopped before its
+// end) is ignored at the next start.
+TEST_F(Catalogue, AnInterruptedParameterFileIsIgnoredAtTheNextStart) {
+    writeFile("index.param", "0\nMACD\t3\t4\t5\t\nBOLL\t7\t\n");
+    formula::setUpFormulas(HFileIO().getDefaultPath());
+    EXPECT_EQ(QBaseService().getFormula("MACD"), QBaseService().getFormulaDefault("MACD"));
+    EXPECT_EQ(QBaseService().getFormula("BOLL"), QBaseService().getFormulaDefault("BOLL"));
+}
+
 TEST_F(Catalogue, FormulaNamesByFlag) {
     QBaseService service;
     EXPECT_EQ(names(service.getFormulaNames(0, false)).mid(0, 5), QStringList({"MA", "MA2", "MBOLL", "BBI", "EXPMA"}));

@@ -145,8 +145,9 @@ TEST_P(StandardIndicators, MatchReferenceIncludingWarmUp) {
         const bool actualHas = actual[i] != FMLInvalidValue;
         if (actualHas && firstActual < 0) firstActual = int(i);
         ASSERT_EQ(actualHas, has(expected[i])) << "bar " << i << " expected " << expected[i];
-        if (actualHas)
+        if (actualHas) {
             EXPECT_NEAR(actual[i], expected[i], c.tolerance * std::max(1.0, std::fabs(expected[i]))) << "bar " << i;
+        }
     }
     EXPECT_EQ(firstActual, c.firstValue);
 }
