@@ -31,6 +31,16 @@ int FmlArgument::firstNonFinite() const
     const float *p = numbers();
     if (p == nullptr)
         return -1;
+    // A branch-free pass first (it vectorises); the position is looked for
+    // only when there is something to report.
+    uint32_t seen = 0;
+    for (int i = 0; i < count; ++i) {
+        uint32_t bits;
+        std::memcpy(&bits, p + i, sizeof bits);
+        seen |= (bits & 0x7F800000u) == 0x7F800000u ? 1u : 0u;
+    }
+    if (seen == 0)
+        return -1;
     for (int i = 0; i < count; ++i) {
         uint32_t bits;
         std::memcpy(&bits, p + i, sizeof bits);

@@ -8,8 +8,6 @@
 
 namespace vdz {
 
-const float kInvalid = FMLInvalidValue;
-
 bool Call::fail(const char *format, ...)
 {
     char buffer[400];
@@ -134,11 +132,12 @@ int32_t *Call::ints(int which, size_t n)
     return v.data();
 }
 
-double *Call::doubles(size_t n)
+double *Call::doubles(int which, size_t n)
 {
-    if (ctx.scratchDoubles.size() < n)
-        ctx.scratchDoubles.resize(n);
-    return ctx.scratchDoubles.data();
+    auto &v = ctx.scratchDoubles[which];
+    if (v.size() < n)
+        v.resize(n);
+    return v.data();
 }
 
 bool Call::resolveName(const char *dataName, Value &out)

@@ -10,7 +10,9 @@
 
 namespace vdz {
 
-extern const float kInvalid;  // == FMLInvalidValue, for inlined comparisons
+// FMLInvalidValue as a compile-time constant, so kernels compare against an
+// immediate and vectorise (invalid_value.cpp defines the export from it).
+constexpr float kInvalid = -3.0e38f;
 
 inline bool isValid(float v) { return v != kInvalid; }
 
@@ -46,7 +48,7 @@ public:
     int addDrawing(const Drawing &d);
     const char *makeText(const std::string &s) { return ctx.texts.make(s.data(), s.size()); }
     int32_t *ints(int which, size_t n);
-    double *doubles(size_t n);
+    double *doubles(int which, size_t n);
     // Resolves a data name ("O", "H", "L", "C") the way a program push does.
     bool resolveName(const char *dataName, Value &out);
 };

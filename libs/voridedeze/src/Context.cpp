@@ -14,6 +14,7 @@ void FmlContext::clean()
     outputs.clear();
     drawings.clear();
     stack.clear();
+    cache.clear();
     texts.reset();
     error.clear();
 }

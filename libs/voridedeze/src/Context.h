@@ -24,6 +24,18 @@ struct FmlContext {
         bool resolved = false;  // in this run
     };
 
+    // A pure call whose operands all outlive the run (variables, data,
+    // numbers, earlier cached results), so its result can serve a repeat.
+    struct CachedCall {
+        static constexpr int kMaxOperands = 5;
+        const void *function = nullptr;
+        int operands = 0;
+        vdz::Kind kinds[kMaxOperands] = {};
+        const float *data[kMaxOperands] = {};
+        float numbers[kMaxOperands] = {};
+        vdz::Value result;
+    };
+
     explicit FmlContext(FmlVm *owner) : vm(owner) {}
 
     FmlVm *vm;
@@ -41,12 +53,13 @@ struct FmlContext {
     std::vector<vdz::Output> outputs;
     std::vector<vdz::Drawing> drawings;
     std::vector<vdz::Value> stack;
+    std::vector<CachedCall> cache;
     vdz::TextPool texts;
     std::string error;
     std::vector<std::unique_ptr<FmlArgument>> hostArguments;
     std::vector<FmlArgument *> hostArgumentList;
     std::vector<int32_t> scratchInts[2];
-    std::vector<double> scratchDoubles;
+    std::vector<double> scratchDoubles[2];
 
     // Drops what a run left (outputs, variables, texts, error); keeps the
     // program, the static arguments and every buffer for reuse.

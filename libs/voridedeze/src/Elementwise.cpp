@@ -15,12 +15,16 @@ namespace vdz {
 
 namespace {
 
-inline float finiteOrInvalid(float r) { return std::fabs(r) <= FLT_MAX ? r : kInvalid; }
+inline bool notFinite(float r) { return !(std::fabs(r) <= FLT_MAX); }
 
+// Branch-free so that the loops vectorise: the operation is computed even
+// for operands without value, and its result discarded.
 template <typename F>
 inline float apply2(F f, float x, float y)
 {
-    return (x == kInvalid || y == kInvalid) ? kInvalid : finiteOrInvalid(f(x, y));
+    const float r = f(x, y);
+    const bool bad = (x == kInvalid) | (y == kInvalid) | notFinite(r);
+    return bad ? kInvalid : r;
 }
 
 template <typename F>
@@ -58,7 +62,10 @@ bool unary(Call &c, Value *a, Value &r, F f)
 {
     if (!a[0].isNumeric())
         return c.series(a, 0);
-    auto one = [&](float x) { return x == kInvalid ? kInvalid : finiteOrInvalid(f(x)); };
+    auto one = [&](float x) {
+        const float r = f(x);
+        return (x == kInvalid) | notFinite(r) ? kInvalid : r;
+    };
     if (a[0].kind == Kind::Number) {
         r = Value::makeNumber(one(a[0].number));
         return true;
@@ -88,7 +95,7 @@ bool ternary(Call &c, Value *a, Value &r, F f)
         allNumbers = allNumbers && number;
     }
     if (allNumbers) {
-        r = Value::makeNumber(f(*p[0], *p[1], *p[2]));
+        r = Value::makeNumber(f(*p[0], *p[1], *p[2]));  // f applies the invalid rule itself
         return true;
     }
     // The operands are read before the result is written at each bar, so
@@ -109,7 +116,8 @@ bool fnSub(Call &c, Value *a, Value &r) { return binary(c, a, r, [](float x, flo
 bool fnMul(Call &c, Value *a, Value &r) { return binary(c, a, r, [](float x, float y) { return x * y; }); }
 bool fnDiv(Call &c, Value *a, Value &r)
 {
-    return binary(c, a, r, [](float x, float y) { return y == 0.0f ? kInvalid : x / y; });
+    // x / 0 is infinite or NaN, which the shared rule turns into no value.
+    return binary(c, a, r, [](float x, float y) { return x / y; });
 }
 // Comparisons: 1 when true, else 0.
 bool fnGt(Call &c, Value *a, Value &r) { return binary(c, a, r, [](float x, float y) { return x > y ? 1.0f : 0.0f; }); }
@@ -133,7 +141,7 @@ bool fnMin(Call &c, Value *a, Value &r) { return binary(c, a, r, [](float x, flo
 // MOD(A, B): remainder with the sign of A; B = 0 gives no value.
 bool fnMod(Call &c, Value *a, Value &r)
 {
-    return binary(c, a, r, [](float x, float y) { return y == 0.0f ? kInvalid : std::fmod(x, y); });
+    return binary(c, a, r, [](float x, float y) { return std::fmod(x, y); });  // fmod(x, 0) is NaN
 }
 // POW(A, B): A to the power B; undefined results (negative base with a
 // fractional exponent, overflow) give no value.
@@ -149,8 +157,8 @@ bool fnAbs(Call &c, Value *a, Value &r) { return unary(c, a, r, [](float x) { re
 bool fnReverse(Call &c, Value *a, Value &r) { return unary(c, a, r, [](float x) { return -x; }); }
 // SQRT of a negative value, LN and LOG of values <= 0 give no value.
 bool fnSqrt(Call &c, Value *a, Value &r) { return unary(c, a, r, [](float x) { return std::sqrt(x); }); }
-bool fnLn(Call &c, Value *a, Value &r) { return unary(c, a, r, [](float x) { return x > 0.0f ? std::log(x) : kInvalid; }); }
-bool fnLog(Call &c, Value *a, Value &r) { return unary(c, a, r, [](float x) { return x > 0.0f ? std::log10(x) : kInvalid; }); }
+bool fnLn(Call &c, Value *a, Value &r) { return unary(c, a, r, [](float x) { return std::log(x); }); }
+bool fnLog(Call &c, Value *a, Value &r) { return unary(c, a, r, [](float x) { return std::log10(x); }); }
 bool fnExp(Call &c, Value *a, Value &r) { return unary(c, a, r, [](float x) { return std::exp(x); }); }
 // SIGN(X): 1, -1 or 0.
 bool fnSign(Call &c, Value *a, Value &r)

@@ -26,7 +26,7 @@ const FunctionDef kFunctions[] = {
     {"MA", 2, fnMa}, {"SUM", 2, fnSum}, {"COUNT", 2, fnCount}, {"EVERY", 2, fnEvery}, {"EXIST", 2, fnExist},
     {"HHV", 2, fnHhv}, {"LLV", 2, fnLlv}, {"HHVBARS", 2, fnHhvbars}, {"LLVBARS", 2, fnLlvbars},
     {"STD", 2, fnStd}, {"STDP", 2, fnStdp}, {"VAR", 2, fnVar}, {"VARP", 2, fnVarp}, {"AVEDEV", 2, fnAvedev},
-    {"WMA", 2, fnWma}, {"SLOPE", 2, fnSlope}, {"FORCAST", 2, fnForcast}, {"REF", 2, fnRef, true},
+    {"WMA", 2, fnWma}, {"SLOPE", 2, fnSlope}, {"FORCAST", 2, fnForcast}, {"REF", 2, fnRef, kCopiesFirst},
     {"LAST", 3, fnLast}, {"SUMBARS", 2, fnSumbars},
     // Recursive averages.
     {"EMA", 2, fnEma}, {"EXPMA", 2, fnEma}, {"SMA", 3, fnSma}, {"DMA", 2, fnDma}, {"EXPMEMA", 2, fnExpmema},
@@ -36,13 +36,13 @@ const FunctionDef kFunctions[] = {
     {"BARSLAST", 1, fnBarslast}, {"BARSSINCEN", 2, fnBarssincen}, {"VALUEWHEN", 2, fnValuewhen},
     {"CONST", 1, fnConst}, {"ZIG", 2, fnZig},
     // Drawing and texts.
-    {"DRAWKLINE", 4, fnDrawkline}, {"STICKLINE", 5, fnStickline}, {"DRAWNUMBER", 3, fnDrawnumber},
-    {"DRAWTEXT", 3, fnDrawtext}, {"DRAWICON", 3, fnDrawicon}, {"DRAWTEXT_FIX", 5, fnDrawtextFix},
-    {"DRAWBAND", 4, fnDrawband}, {"DRAWRECT", 5, fnDrawrect}, {"DRAWLINE", 5, fnDrawline},
-    {"POLYLINE", 2, fnPolyline}, {"OPRENAME", 3, fnOprename},
+    {"DRAWKLINE", 4, fnDrawkline, kImpure}, {"STICKLINE", 5, fnStickline, kImpure}, {"DRAWNUMBER", 3, fnDrawnumber, kImpure},
+    {"DRAWTEXT", 3, fnDrawtext, kImpure}, {"DRAWICON", 3, fnDrawicon, kImpure}, {"DRAWTEXT_FIX", 5, fnDrawtextFix, kImpure},
+    {"DRAWBAND", 4, fnDrawband, kImpure}, {"DRAWRECT", 5, fnDrawrect, kImpure}, {"DRAWLINE", 5, fnDrawline},
+    {"POLYLINE", 2, fnPolyline}, {"OPRENAME", 3, fnOprename, kImpure},
     {"CON2STR", 2, fnCon2str}, {"STRCAT", 2, fnStrcat}, {"STRCMP", 2, fnStrcmp},
     // Plug-ins.
-    {"EXTDLL1", 4, fnExtdll1}, {"EXTDLL2", 4, fnExtdll2}, {"EXTDLL3", 4, fnExtdll3},
+    {"EXTDLL1", 4, fnExtdll1, kImpure}, {"EXTDLL2", 4, fnExtdll2, kImpure}, {"EXTDLL3", 4, fnExtdll3, kImpure},
 };
 
 }  // namespace

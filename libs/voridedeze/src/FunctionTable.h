@@ -12,11 +12,16 @@ struct FunctionDef {
     const char *name;   // upper case
     int arity;
     BuiltinFunction function;
-    // The first argument is only copied cell by cell, never computed with:
-    // it is not checked for NaN and infinities here, and the result carries
-    // the argument's check forward to whatever computes with it.
-    bool copiesFirst = false;
+    unsigned flags = 0;
 };
+
+// The first argument is only copied cell by cell, never computed with: it
+// is not checked for NaN and infinities here, and the result carries the
+// argument's check forward to whatever computes with it.
+constexpr unsigned kCopiesFirst = 1;
+// Makes drawings, renames outputs or calls outside code: never served from
+// the run's cache of results.
+constexpr unsigned kImpure = 2;
 
 // Case-insensitive lookup; null when the library has no such function.
 const FunctionDef *findBuiltin(const char *name);

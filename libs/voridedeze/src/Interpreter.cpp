@@ -35,6 +35,39 @@ int expectedOpType(int outputType)
     }
 }
 
+// Fills key for a pure call whose operands all live for the whole run, or
+// returns false.
+bool cacheKey(const FunctionDef &f, const Value *args, int arity, FmlContext::CachedCall &key)
+{
+    if ((f.flags & kImpure) != 0 || arity > FmlContext::CachedCall::kMaxOperands)
+        return false;
+    key.function = &f;
+    key.operands = arity;
+    for (int i = 0; i < arity; ++i) {
+        const Value &v = args[i];
+        if (v.buffer >= 0 || v.source != nullptr || (v.kind != Kind::Number && v.kind != Kind::Series))
+            return false;
+        key.kinds[i] = v.kind;
+        key.data[i] = v.data;
+        key.numbers[i] = v.number;
+    }
+    return true;
+}
+
+bool sameCall(const FmlContext::CachedCall &a, const FmlContext::CachedCall &b)
+{
+    if (a.function != b.function || a.operands != b.operands)
+        return false;
+    for (int i = 0; i < a.operands; ++i) {
+        if (a.kinds[i] != b.kinds[i])
+            return false;
+        if (a.kinds[i] == Kind::Series ? a.data[i] != b.data[i]
+                                       : std::memcmp(&a.numbers[i], &b.numbers[i], sizeof(float)) != 0)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool Interpreter::fail(const char *format, ...)
@@ -335,13 +368,24 @@ bool Interpreter::call(const Op &op)
     if (stack.size() < static_cast<size_t>(arity))
         return fail("%s takes %d argument(s) but the stack holds %zu (stack underflow)", op.text, arity, stack.size());
     Value *args = stack.data() + (stack.size() - static_cast<size_t>(arity));
-    const bool copiesFirst = op.builtin != nullptr && op.builtin->copiesFirst;
+    const bool copiesFirst = op.builtin != nullptr && (op.builtin->flags & kCopiesFirst) != 0;
     FmlArgument *const carried = copiesFirst ? args[0].source : nullptr;
     for (int i = copiesFirst ? 1 : 0; i < arity; ++i) {
         if (!verify(ctx_, args[i]))
             return fail("%s", ctx_.error.c_str());
     }
     Value result;
+    FmlContext::CachedCall key;
+    const bool cacheable = op.builtin != nullptr && cacheKey(*op.builtin, args, arity, key);
+    if (cacheable) {
+        for (const FmlContext::CachedCall &entry : ctx_.cache) {
+            if (sameCall(entry, key)) {
+                stack.resize(stack.size() - static_cast<size_t>(arity));
+                stack.push_back(entry.result);
+                return true;
+            }
+        }
+    }
     if (op.host >= 0) {
         if (!callHost(op.host, args, arity, result))
             return false;
@@ -349,6 +393,12 @@ bool Interpreter::call(const Op &op)
         Call c(ctx_, op.builtin->name);
         if (!op.builtin->function(c, args, result))
             return fail("%s", ctx_.error.c_str());
+    }
+    if (cacheable && (result.kind == Kind::Number || result.kind == Kind::Series)) {
+        // The result's buffer stays for the run; pushes of it borrow.
+        result.buffer = -1;
+        key.result = result;
+        ctx_.cache.push_back(key);
     }
     for (int i = 0; i < arity; ++i) {
         if (args[i].buffer >= 0 && args[i].buffer != result.buffer)

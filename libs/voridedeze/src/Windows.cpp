@@ -25,23 +25,34 @@ namespace vdz {
 namespace {
 
 // Calls kernel(begin, length) for each maximal run of valid values of x
-// (only the first run when firstOnly) after filling out with kInvalid.
+// (only the first run when firstOnly); bars outside the runs get kInvalid,
+// bars inside them are the kernel's to write.
 template <typename K>
 void forEachRun(const float *x, int n, float *out, bool firstOnly, K kernel)
 {
-    std::fill(out, out + n, kInvalid);
+    int invalid = 0;
+    for (int i = 0; i < n; ++i)
+        invalid += x[i] == kInvalid ? 1 : 0;
+    if (invalid == 0) {
+        if (n > 0)
+            kernel(0, n);
+        return;
+    }
     int i = 0;
+    bool done = false;
     while (i < n) {
         while (i < n && x[i] == kInvalid)
-            ++i;
+            out[i++] = kInvalid;
         const int begin = i;
         while (i < n && x[i] != kInvalid)
             ++i;
-        if (i > begin) {
+        if (i == begin)
+            continue;
+        if (done)
+            std::fill(out + begin, out + i, kInvalid);
+        else
             kernel(begin, i - begin);
-            if (firstOnly)
-                return;
-        }
+        done = firstOnly;
     }
 }
 
@@ -104,17 +115,29 @@ const int32_t *invalidPrefix(Call &c, const float *x, int n)
     return bad;
 }
 
-// Sliding sum of f(x) over a clean run; N = 0 accumulates from the start.
+// Sliding sum of f(x) over a clean run, emitting from the first full
+// window (warm-up bars get kInvalid); N = 0 accumulates from the start.
 template <typename F, typename Emit>
-void slidingSum(const float *x, int len, int N, F f, Emit emit)
+void slidingSum(const float *x, int len, int N, float *out, F f, Emit emit)
 {
     double sum = 0.0;
-    for (int j = 0; j < len; ++j) {
+    if (N == 0) {
+        for (int j = 0; j < len; ++j) {
+            sum += f(x[j]);
+            out[j] = emit(sum, j + 1);
+        }
+        return;
+    }
+    const int warm = N - 1 < len ? N - 1 : len;
+    for (int j = 0; j < warm; ++j) {
         sum += f(x[j]);
-        if (N > 0 && j >= N)
+        out[j] = kInvalid;
+    }
+    for (int j = warm; j < len; ++j) {
+        sum += f(x[j]);
+        if (j >= N)
             sum -= f(x[j - N]);
-        if (N == 0 || j >= N - 1)
-            emit(j, sum, N == 0 ? j + 1 : N);
+        out[j] = emit(sum, N);
     }
 }
 
@@ -134,13 +157,11 @@ bool sumFamily(Call &c, Value *a, Value &r, bool zeroIsAll, F f, Finish finish)
             std::fill(out, out + n, kInvalid);
             return true;
         }
-        forEachRun(x, n, out, N == 0, [&](int begin, int len) {
-            slidingSum(x + begin, len, N, f, [&](int j, double sum, int size) { out[begin + j] = finish(sum, size); });
-        });
+        forEachRun(x, n, out, N == 0, [&](int begin, int len) { slidingSum(x + begin, len, N, out + begin, f, finish); });
         return true;
     }
     const int32_t *bad = invalidPrefix(c, x, n);
-    double *prefix = c.doubles(static_cast<size_t>(n) + 1);
+    double *prefix = c.doubles(0, static_cast<size_t>(n) + 1);
     prefix[0] = 0.0;
     for (int i = 0; i < n; ++i)
         prefix[i + 1] = prefix[i] + (x[i] == kInvalid ? 0.0 : f(x[i]));
@@ -152,8 +173,46 @@ bool sumFamily(Call &c, Value *a, Value &r, bool zeroIsAll, F f, Finish finish)
     return true;
 }
 
-inline double identity(float v) { return static_cast<double>(v); }
-inline double nonZero(float v) { return v != 0.0f ? 1.0 : 0.0; }
+// Function objects rather than functions, so the kernels inline them.
+struct Identity {
+    double operator()(float v) const { return static_cast<double>(v); }
+};
+struct NonZero {
+    double operator()(float v) const { return v != 0.0f ? 1.0 : 0.0; }
+};
+constexpr Identity identity{};
+constexpr NonZero nonZero{};
+
+// Window extremes of a clean run in O(n) without branches (van Herk / Gil
+// and Werman): with blocks of N bars, prefix[i] is the extreme from i's
+// block start to i, suffix[i] from i to its block end, and the window
+// ending at i is pick(suffix[i - N + 1], prefix[i]). prefix is built in out.
+template <typename Pick>
+void blockExtremes(const float *x, int len, int N, float *out, float *suffix, Pick pick)
+{
+    if (N > len) {
+        std::fill(out, out + len, kInvalid);
+        return;
+    }
+    for (int start = 0; start < len; start += N) {
+        const int stop = start + N < len ? start + N : len;
+        float run = x[start];
+        out[start] = run;
+        for (int i = start + 1; i < stop; ++i) {
+            run = pick(run, x[i]);
+            out[i] = run;
+        }
+        run = x[stop - 1];
+        suffix[stop - 1] = run;
+        for (int i = stop - 2; i >= start; --i) {
+            run = pick(run, x[i]);
+            suffix[i] = run;
+        }
+    }
+    for (int i = len - 1; i >= N - 1; --i)
+        out[i] = pick(suffix[i - N + 1], out[i]);
+    std::fill(out, out + (N - 1), kInvalid);
+}
 
 // Highest (sign 1) or lowest (sign -1) value of the window, or the bars
 // since it (latest occurrence on ties) when `bars` is set.
@@ -166,6 +225,19 @@ bool extremeFamily(Call &c, Value *a, Value &r, bool highest, bool bars)
     const float *x = a[0].data;
     float *out = c.newSeries(r);
     auto better = [highest](float candidate, float kept) { return highest ? candidate >= kept : candidate <= kept; };
+    if (!w.perBar && !bars && w.number > 0) {
+        const int N = w.number;
+        Value suffixHolder;
+        float *suffix = c.newSeries(suffixHolder);
+        forEachRun(x, n, out, false, [&](int begin, int len) {
+            if (highest)
+                blockExtremes(x + begin, len, N, out + begin, suffix, [](float p, float q) { return p > q ? p : q; });
+            else
+                blockExtremes(x + begin, len, N, out + begin, suffix, [](float p, float q) { return p < q ? p : q; });
+        });
+        c.ctx.pool.release(suffixHolder.buffer);
+        return true;
+    }
     if (!w.perBar) {
         const int N = w.number;
         int32_t *queue = c.ints(0, static_cast<size_t>(n) + 1);
@@ -180,6 +252,8 @@ bool extremeFamily(Call &c, Value *a, Value &r, bool highest, bool bars)
                     ++head;
                 if (N == 0 || j >= N - 1)
                     out[begin + j] = bars ? static_cast<float>(j - queue[head]) : v[queue[head]];
+                else
+                    out[begin + j] = kInvalid;
             }
         });
         return true;
@@ -218,6 +292,7 @@ bool varianceFamily(Call &c, Value *a, Value &r, int minimumN, Finish finish)
         return true;
     }
     const int period = std::max(N, 1024);
+    const double inverseN = 1.0 / N;
     forEachRun(x, n, out, false, [&](int begin, int len) {
         const float *v = x + begin;
         double shift = v[0], s1 = 0.0, s2 = 0.0;
@@ -231,8 +306,10 @@ bool varianceFamily(Call &c, Value *a, Value &r, int minimumN, Finish finish)
                 s1 -= e;
                 s2 -= e * e;
             }
-            if (j < N - 1)
+            if (j < N - 1) {
+                out[begin + j] = kInvalid;
                 continue;
+            }
             if (++sinceExact >= period) {
                 sinceExact = 0;
                 shift = v[j - N + 1];
@@ -243,7 +320,7 @@ bool varianceFamily(Call &c, Value *a, Value &r, int minimumN, Finish finish)
                     s2 += e * e;
                 }
             }
-            double m2 = s2 - s1 * s1 / N;
+            double m2 = s2 - s1 * s1 * inverseN;
             if (m2 < 0.0)
                 m2 = 0.0;
             out[begin + j] = static_cast<float>(finish(m2, N));
@@ -333,8 +410,10 @@ bool fnAvedev(Call &c, Value *a, Value &r)
             sum += v[j];
             if (j >= N)
                 sum -= v[j - N];
-            if (j < N - 1)
+            if (j < N - 1) {
+                out[begin + j] = kInvalid;
                 continue;
+            }
             const double mean = sum / N;
             double dev = 0.0;
             for (int k = j - N + 1; k <= j; ++k)
@@ -371,8 +450,7 @@ bool fnWma(Call &c, Value *a, Value &r)
                 weighted += static_cast<double>(N) * v[j] - plain;
                 plain += static_cast<double>(v[j]) - v[j - N];
             }
-            if (j >= N - 1)
-                out[begin + j] = static_cast<float>(weighted / weights);
+            out[begin + j] = j >= N - 1 ? static_cast<float>(weighted / weights) : kInvalid;
         }
     });
     return true;
@@ -408,8 +486,10 @@ bool regression(Call &c, Value *a, Value &r, bool forecast)
                 sty += -(sy - v[j - N]) + static_cast<double>(N - 1) * v[j];
                 sy += static_cast<double>(v[j]) - v[j - N];
             }
-            if (j < N - 1)
+            if (j < N - 1) {
+                out[begin + j] = kInvalid;
                 continue;
+            }
             const double slope = (N * sty - st * sy) / denominator;
             const double value = forecast ? sy / N + slope * (N - 1) / 2.0 : slope;
             out[begin + j] = static_cast<float>(value);
@@ -497,9 +577,10 @@ bool fnSumbars(Call &c, Value *a, Value &r)
     const float *x = a[0].data;
     const float *target = a[1].data;
     float *out = c.newSeries(r);
-    double *prefix = c.doubles(static_cast<size_t>(n) + 1);
+    double *prefix = c.doubles(0, static_cast<size_t>(n) + 1);
     int32_t *stack = c.ints(0, static_cast<size_t>(n) + 1);
     forEachRun(x, n, out, false, [&](int begin, int len) {
+        std::fill(out + begin, out + begin + len, kInvalid);
         prefix[0] = 0.0;
         int top = 0;
         stack[top++] = 0;
