@@ -45,10 +45,7 @@ void candles(ProgramBuilder& b, const Expr& when, uint32_t bgr, bool hollow) {
     b.out(STICKLINE(when, O, C, 0.8, hollow ? 1 : 0), colour(bgr));
 }
 
-// ---- 资金动向 ------------------------------------------------------------------
-
-// Money flow split into large-volume bars (institutions) and ordinary ones
-// (retail): each side's buying and selling as a share of ten days' turnover.
+// 资金动向: the turnover share bought and sold over ten days on heavy-volume bars (institutions) and on the others (retail).
 FmlContext* buildZjdx(FmlVm* vm) {
     ProgramBuilder b(vm);
     const Expr MF = var("MF"), POS = var("POS"), BIG = var("BIG"), TOTAL = var("TOTAL");
@@ -73,11 +70,7 @@ FmlContext* buildZjdx(FmlVm* vm) {
     return finish(b);
 }
 
-// ---- 分时决策 ------------------------------------------------------------------
-
-// Intraday decision: the change from the previous close against its
-// 20-period average; a buy (sell) when it breaks back through after five
-// bars on the other side.
+// 分时决策: change from the previous close against its 20-bar EMA; buy or sell where it breaks back after five bars on the other side.
 FmlContext* buildFsjc(FmlVm* vm) {
     ProgramBuilder b(vm);
     const Expr ZS = var("ZS"), ZF = var("涨幅"), AVG = var("均线"), BUY = var("买"), SELL = var("卖");
@@ -96,10 +89,7 @@ FmlContext* buildFsjc(FmlVm* vm) {
     return finish(b);
 }
 
-// ---- 龙禅 ----------------------------------------------------------------------
-
-// Chan-theory structure on the candles: strokes and segments found by the
-// plug-in in slot 3, drawn from bottom to top (H) and top to bottom (L).
+// 龙禅: Chan-theory strokes and segments from the slot-3 plug-in, drawn bottom to top (H) and top to bottom (L).
 FmlContext* buildLc(FmlVm* vm) {
     ProgramBuilder b(vm);
     const Expr STROKE = var("笔"), SEGMENT = var("段");
@@ -112,11 +102,7 @@ FmlContext* buildLc(FmlVm* vm) {
     return finish(b);
 }
 
-// ---- 主升浪通道 ----------------------------------------------------------------
-
-// Main up-wave channel: a 20-day EMA with bands two standard deviations
-// away (rounded to the 0.01 price tick); candles red while the close rides
-// above a rising centre line, cyan otherwise.
+// 主升浪通道: a 20-day EMA channel two standard deviations wide; candles red while the close rides a rising centre.
 FmlContext* buildZsltd(FmlVm* vm) {
     ProgramBuilder b(vm);
     const Expr MID = var("MID"), W = var("W"), UP = var("主升");
@@ -130,12 +116,7 @@ FmlContext* buildZsltd(FmlVm* vm) {
     return finish(b);
 }
 
-// ---- 大爆炸 --------------------------------------------------------------------
-
-// Breakout: a close above the previous 20-day high on more than twice the
-// previous 5-day average volume. Successive breakout lows are joined into a
-// rising support (EXT), the five bars leading into a breakout are outlined
-// once it happens, and the stop-loss sits 3% under the latest breakout low.
+// 大爆炸: breakouts over the 20-day high on double volume, their lows joined into support (EXT), stop-loss 3% under the latest.
 FmlContext* buildDbz(FmlVm* vm) {
     ProgramBuilder b(vm);
     const Expr FIRE = var("起爆"), SETUP = var("蓄势"), STOP = var("止损价");
@@ -150,9 +131,7 @@ FmlContext* buildDbz(FmlVm* vm) {
     return finish(b);
 }
 
-// ---- ENE轨道线 -----------------------------------------------------------------
-
-// Envelope: 11% above and 9% below the 10-day average, and their middle.
+// ENE轨道线: an envelope 11% above and 9% below the 10-day average, and its middle.
 FmlContext* buildEnegdx(FmlVm* vm) {
     ProgramBuilder b(vm);
     const Expr MA10 = var("MA10"), UP = var("UP"), DN = var("DN");
@@ -163,12 +142,7 @@ FmlContext* buildEnegdx(FmlVm* vm) {
     return finish(b);
 }
 
-// ---- 操盘决策 ------------------------------------------------------------------
-
-// Trading decision: the volume-weighted holding cost of 3, 10, 30 and 60
-// days (DMA weighted by each day's share of the period's volume); candles
-// red while the shorter costs lead in order above the long one, green
-// while they lag, white in between.
+// 操盘决策: volume-weighted holding costs of 3, 10, 30 and 60 days; candles red while they stack bullishly, green when bearish.
 FmlContext* buildCpjc(FmlVm* vm) {
     ProgramBuilder b(vm);
     const Expr S0 = var("超短期"), S1 = var("短期"), S2 = var("中期"), S3 = var("长期");
@@ -186,8 +160,6 @@ FmlContext* buildCpjc(FmlVm* vm) {
     return finish(b);
 }
 
-// ---- 强者恒强 ------------------------------------------------------------------
-
 // The formula text spells these in lower case; the engine finds functions
 // without regard to case.
 Expr ref(const Expr& x, const Expr& n) { return Expr::call("ref", {x, n}); }
@@ -196,8 +168,7 @@ Expr sma(const Expr& x, const Expr& n, const Expr& m) { return Expr::call("sma",
 Expr abs(const Expr& x) { return Expr::call("abs", {x}); }
 Expr ma(const Expr& x, const Expr& n) { return Expr::call("ma", {x, n}); }
 
-// Strong stays strong: a 144-day RSI averaged over 13 days against the 50
-// line; above it the long-term buyers dominate.
+// 强者恒强: a 144-day RSI averaged over 13 days against 50; above it long-term buyers dominate.
 FmlContext* buildQzhq(FmlVm* vm) {
     ProgramBuilder b(vm);
     const Expr LC = var("LC"), RSI = var("RSI");
@@ -208,10 +179,7 @@ FmlContext* buildQzhq(FmlVm* vm) {
     return finish(b);
 }
 
-// ---- 黄金交叉点 ----------------------------------------------------------------
-
-// Golden cross points of a 9-day KD: K over D below 30 (MM) and D over K
-// above 70 (NN), each counted once within five days.
+// 黄金交叉点: 9-day KD crosses, golden (K over D under 30, MM) and dead (D over K above 70, NN), once per five days.
 FmlContext* buildHjjcd(FmlVm* vm) {
     ProgramBuilder b(vm);
     const Expr RSV = var("RSV"), K = var("K"), D = var("D"), GOLD = var("金叉"), DEAD = var("死叉");
@@ -227,12 +195,7 @@ FmlContext* buildHjjcd(FmlVm* vm) {
     return finish(b);
 }
 
-// ---- 新量 ----------------------------------------------------------------------
-
-// New volume: daily volume in whole lots of 100 shares, rising days hollow
-// red and falling days green; days above EXT, twice the previous 5-day
-// average (what 大爆炸 asks of a breakout), turn yellow. The band between the
-// 5- and 20-day averages is red while volume expands, green while it dries.
+// 新量: volume in whole lots, yellow above twice the previous 5-day average (EXT), with a red/green expansion band.
 FmlContext* buildXl(FmlVm* vm) {
     ProgramBuilder b(vm);
     const Expr VVOL = var("VVOL"), EXT = var("EXT");
@@ -245,11 +208,7 @@ FmlContext* buildXl(FmlVm* vm) {
     return finish(b);
 }
 
-// ---- 潜龙出海 ------------------------------------------------------------------
-
-// Hidden dragon leaves the sea: the first close above the 89-day line after
-// 60 bars under it, with the 23-day line turning up; the plug-in's trend
-// line (slot 1, function 1) traces the move.
+// 潜龙出海: the first close above the 89-day line after 60 bars beneath it, the 23-day line rising, with the slot-1 trend line.
 FmlContext* buildQlch(FmlVm* vm) {
     ProgramBuilder b(vm);
     const Expr MA23 = var("MA23"), MA89 = var("MA89"), ABOVE = var("上方");
@@ -262,12 +221,7 @@ FmlContext* buildQlch(FmlVm* vm) {
     return finish(b);
 }
 
-// ---- 短金长银 ------------------------------------------------------------------
-
-// Short gold, long silver: candles with the 89-day (gold) and 144-day
-// (silver) lines; bodies turn gold while the close holds above a gold line
-// that leads the silver one, silver under the silver line; the gold-over-
-// silver cross is written.
+// 短金长银: candles with the 89-day gold and 144-day silver lines, bodies gold in the strong phase and silver in the weak one.
 FmlContext* buildDjcy(FmlVm* vm) {
     ProgramBuilder b(vm);
     const Expr MA89 = var("MA89"), MA144 = var("MA144");
@@ -280,11 +234,7 @@ FmlContext* buildDjcy(FmlVm* vm) {
     return finish(b);
 }
 
-// ---- BS决策 --------------------------------------------------------------------
-
-// Buy/sell points on the zig-zag of closes with 8% turns: *B under each
-// bottom, *S over each top. The zig-zag's last leg, and so its last mark,
-// may move as new bars arrive.
+// BS决策: *B under each bottom and *S over each top of an 8% zig-zag of closes (the last leg may still move).
 FmlContext* buildBsjc(FmlVm* vm) {
     ProgramBuilder b(vm);
     const Expr Z = var("Z"), TURN_UP = var("转升"), TURN_DOWN = var("转降");
@@ -297,9 +247,7 @@ FmlContext* buildBsjc(FmlVm* vm) {
     return finish(b);
 }
 
-// ---- 短金长银副图 --------------------------------------------------------------
-
-// Volume of the gold and silver phases of 短金长银.
+// 短金长银副图: volume, coloured gold and silver by the phases of 短金长银.
 FmlContext* buildDjcyft(FmlVm* vm) {
     ProgramBuilder b(vm);
     const Expr MA89 = var("MA89"), MA144 = var("MA144");
@@ -311,11 +259,7 @@ FmlContext* buildDjcyft(FmlVm* vm) {
     return finish(b);
 }
 
-// ---- 泽岐标 --------------------------------------------------------------------
-
-// Candles with an M-day average and the plug-in's trend line (slot 1,
-// function 1); arrows where the close crosses the average, and the price of
-// each 20-day high and low written at it.
+// 泽岐标: candles with an M-day average and the slot-1 trend line; arrows where the close crosses the average, prices at 20-day extremes.
 FmlContext* buildZeq(FmlVm* vm) {
     ProgramBuilder b(vm);
     const Expr MA1 = var("MA1"), TOP = var("顶"), BOTTOM = var("底");
@@ -331,10 +275,7 @@ FmlContext* buildZeq(FmlVm* vm) {
     return finish(b);
 }
 
-// ---- 多空分界 ------------------------------------------------------------------
-
-// Bull/bear divide: the mean of the 7- and 10-day averages, green while the
-// close is at or under the 10-day average, red above it.
+// 多空分界: the mean of the 7- and 10-day averages, green while the close is at or under the 10-day average, red above.
 FmlContext* buildDkfj(FmlVm* vm) {
     ProgramBuilder b(vm);
     const Expr HA = var("HA");
@@ -346,10 +287,7 @@ FmlContext* buildDkfj(FmlVm* vm) {
     return finish(b);
 }
 
-// ---- 泽岐标副图 ----------------------------------------------------------------
-
-// 泽岐标 in a pane: candles in M-day Bollinger bands; the plug-in's band
-// signal (slot 1, function 2) marks buys under the candles and sells above.
+// 泽岐标副图: candles in M-day Bollinger bands with the buy and sell marks of the slot-1 band signal.
 FmlContext* buildZeqft(FmlVm* vm) {
     ProgramBuilder b(vm);
     const Expr BOLL = var("BOLL"), M = var("M"), SIGNAL = var("信号");
@@ -363,12 +301,7 @@ FmlContext* buildZeqft(FmlVm* vm) {
     return finish(b);
 }
 
-// ---- 缠论MACD ------------------------------------------------------------------
-
-// MACD read the Chan way: the area of the current leg (累计面积, to compare
-// legs), fading bars outlined, crosses after ten bars on the other side
-// marked, and top and bottom divergences written at the latest of each
-// cluster.
+// 缠论MACD: MACD with the area of the current leg, fading bars, long crosses and divergences at the latest of each cluster.
 FmlContext* buildClmacd(FmlVm* vm) {
     ProgramBuilder b(vm);
     const Expr DIF = var("DIF"), DEF = var("DEF"), MACD = var("MACD");
@@ -388,11 +321,7 @@ FmlContext* buildClmacd(FmlVm* vm) {
     return finish(b);
 }
 
-// ---- 吻 ------------------------------------------------------------------------
-
-// Kiss: short (3, 5, 8 days) and long (21, 34, 55 days) EMAs as percent off
-// the 89-day EMA; SS is the gap between the two groups, XX its signal line
-// and PP their difference. The groups "kiss" where SS comes back to zero.
+// 吻: short and long EMA groups as percent off the 89-day EMA; SS, their gap, "kisses" zero where the groups meet.
 FmlContext* buildWen(FmlVm* vm) {
     ProgramBuilder b(vm);
     const Expr BASE = var("BASE"), SS = var("SS"), XX = var("XX");
@@ -410,13 +339,7 @@ FmlContext* buildWen(FmlVm* vm) {
     return finish(b);
 }
 
-// ---- 步步高升 ------------------------------------------------------------------
-
-// Step by step up: the position held, in thirds, is one third for each of a
-// close above the fast EMA, a fast EMA above the slow one and a rising slow
-// EMA; BUYPOSITION3 and SELLPOSITION3 are the thirds to add and to cut on
-// each bar. Sticks show the position held and the change; arrows mark the
-// step to a full position and the step out of the market.
+// 步步高升: a position of 0-3 thirds (close over fast EMA, fast over slow, slow rising); BUYPOSITION3/SELLPOSITION3 the thirds to add or cut.
 FmlContext* buildStepUp(FmlVm* vm, int fastDays, int slowDays) {
     ProgramBuilder b(vm);
     const Expr FAST = var("快线"), SLOW = var("慢线"), HELD = var("仓位");
@@ -434,19 +357,14 @@ FmlContext* buildStepUp(FmlVm* vm, int fastDays, int slowDays) {
     return finish(b);
 }
 
-// Consumer stocks trend slowly: 20- and 60-day lines.
+// 步步高升消费: 步步高升 on 20- and 60-day lines, for slow-trending consumer stocks.
 FmlContext* buildBbgsxf(FmlVm* vm) { return buildStepUp(vm, 20, 60); }
-// The broad index turns faster: 10- and 30-day lines.
+// 步步高升中证: 步步高升 on 10- and 30-day lines, for the faster-turning broad index.
 FmlContext* buildBbgszz(FmlVm* vm) { return buildStepUp(vm, 10, 30); }
-// Pharmaceuticals swing harder: 13- and 34-day lines.
+// 步步高升医药: 步步高升 on 13- and 34-day lines, for the harder-swinging pharmaceuticals.
 FmlContext* buildBbgsyy(FmlVm* vm) { return buildStepUp(vm, 13, 34); }
 
-// ---- 波段提醒 ------------------------------------------------------------------
-
-// Swing reminders from a 27-day stochastic: swing entries on K-over-D
-// crosses above the 60-day EMA, rebound entries on crosses under 30 below
-// it, oversold entries when the close sits 15% under the EMA at the bottom
-// of its range. K is drawn grey behind the signal sticks.
+// 波段提醒: entries from a 27-day stochastic: swing (uptrend cross), rebound (deep cross in a downtrend), oversold (15% under the 60-day EMA).
 FmlContext* buildBdtx(FmlVm* vm) {
     ProgramBuilder b(vm);
     const Expr RSV = var("RSV"), K = var("K"), D = var("D"), TREND = var("趋势");
@@ -464,11 +382,7 @@ FmlContext* buildBdtx(FmlVm* vm) {
     return finish(b);
 }
 
-// ---- 主力吸筹 ------------------------------------------------------------------
-
-// Main-force accumulation: in the low zone (close under the 60-day average
-// and within 10% of the 20-day low), strong closes on heavier than usual
-// volume, averaged over three days and drawn as an orange area while it lasts.
+// 主力吸筹: strong closes on heavy volume in the low zone, averaged over three days and drawn as an orange area.
 FmlContext* buildZlxc(FmlVm* vm) {
     ProgramBuilder b(vm);
     const Expr CLV = var("CLV"), LOW_ZONE = var("低位"), ACCUMULATION = var("主力吸筹");
@@ -478,8 +392,6 @@ FmlContext* buildZlxc(FmlVm* vm) {
     b.out(STICKLINE(ACCUMULATION > 0, 0, ACCUMULATION, 1, 0), colour(kOrange));
     return finish(b);
 }
-
-// ---- registration -----------------------------------------------------------
 
 const char* const kNoParams = "无参数设置";
 
