@@ -5,6 +5,9 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QStandardPaths>
+#include <QVariant>
+
+#include "formula/QBaseService.h"
 
 const char* const AppStartup::kExtraSwitches[kExtraSwitchCount] = {
     "--ppapi-flash-path=./pepflashplayer32_33_0_0_401.dll",
@@ -28,6 +31,15 @@ QString AppStartup::dataDirectory() {
 QString AppStartup::dataDirectoryBeforeApplication(const char* argv0) {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     return base + QLatin1Char('/') + QFileInfo(QString::fromLocal8Bit(argv0)).fileName();
+}
+
+bool AppStartup::loggedIn() {
+    QBaseService base;
+    for (const char* path : {"user.sessionId", "sessionId"}) {
+        const QVariant value = base.getLoginValue(QString::fromLatin1(path));
+        if (!value.isNull() && !value.toString().isEmpty()) return true;
+    }
+    return false;
 }
 
 QString AppStartup::crashReportUrl() {

@@ -24,6 +24,11 @@ public:
     // application object exists (crash reporting).
     static QString dataDirectoryBeforeApplication(const char* argv0);
 
+    // The login gate: true when the login phase stored a session
+    // identifier. The login reply carries it at the top level ("sessionId");
+    // "user.sessionId" is accepted as well.
+    static bool loggedIn();
+
     static QString crashReportUrl();
     // The web domain of the information pages that the "SoftwareFlags"
     // cookie is set for; TERMINAL_WEB_DOMAIN overrides the loopback default.

@@ -2,13 +2,29 @@
 
 #include <QtQml>
 
+#include "formula/QBaseService.h"
 #include "models/MQModel.h"
 #include "models/PriceModel.h"
 #include "models/QDetailedModel.h"
 #include "quote/ServerStateModel.h"
+#include "util/HDatetime.h"
+#include "util/HFileIO.h"
+#include "util/HRoute.h"
+#include "util/HUtil.h"
+#include "util/HttpRequest.h"
+#include "util/HttpRequestFactory.h"
+#include "util/QCrypto.h"
 
 void registerQmlTypes() {
     // ORDER: the registration table; types join as their subsystems land.
+    qmlRegisterType<HttpRequest>("Network", 1, 0, "HttpRequest");
+    qmlRegisterSingletonType<HttpRequestFactory>("Network", 1, 0, "HttpRequestFactory", &HttpRequestFactory::create);
+    qmlRegisterType<HFileIO>("HFileIO", 1, 0, "HFileIO");
+    qmlRegisterType<HRoute>("HRoute", 1, 0, "HRoute");
+    qmlRegisterType<HDatetime>("HDatetime", 1, 0, "HDatetime");
+    qmlRegisterType<HUtil>("HUtil", 1, 0, "HUtil");
+    qmlRegisterType<QCrypto>("QCrypto", 1, 0, "QCrypto");
+    qmlRegisterType<QBaseService>("QBaseService", 1, 0, "QBaseService");
     qmlRegisterType<ServerStateModel>("ServerStateModel", 1, 0, "ServerStateModel");
     qmlRegisterType<MQModel>("MQModel", 1, 0, "MQModel");
     qmlRegisterType<PriceModel>("PriceModel", 1, 0, "PriceModel");

@@ -121,8 +121,7 @@ int main(int argc, char* argv[]) {
     QDir().mkpath(AppStartup::dataDirectory());
     runPhase(app, QUrl(QStringLiteral("qrc:/qml/LoginView.qml")), false);
 
-    QBaseService loginGate;
-    if (loginGate.getLoginValue(QStringLiteral("user.sessionId")).isNull()) return 0;
+    if (!AppStartup::loggedIn()) return 0;
 
     MainPhaseServices services;
     services.start();

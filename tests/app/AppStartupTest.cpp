@@ -4,7 +4,11 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include "app/AppStartup.h"
+#include "formula/QBaseService.h"
 #include "app/HWebEngineUrlRequestInterceptor.h"
 
 namespace {
@@ -36,6 +40,23 @@ TEST(AppStartup, TheWindowsFontNameRendersWithAnInstalledChineseFamily) {
     const QFontInfo info(font);
     EXPECT_NE(info.family(), QStringLiteral("Microsoft YaHei"));
     EXPECT_TRUE(QFontMetrics(font).inFont(QChar(0x91D1)));  // 金
+}
+
+TEST(AppStartup, LoginGateOpensOnlyWithASessionIdentifier) {
+    struct Case { const char* reply; bool open; };
+    const Case cases[] = {
+        {R"({})", false},
+        {R"({"result":"false","info":"bad password"})", false},
+        {R"({"result":"true","sessionId":""})", false},
+        {R"({"result":"true","sessionId":"abc","user":{"id":"1","sid":"s"}})", true},
+        {R"({"result":"true","user":{"id":"1","sessionId":"abc"}})", true},
+    };
+    QBaseService base;
+    for (const Case& c : cases) {
+        base.setLoginInfo(QJsonDocument::fromJson(c.reply).object());
+        EXPECT_EQ(AppStartup::loggedIn(), c.open) << c.reply;
+    }
+    base.setLoginInfo(QJsonObject());
 }
 
 }  // namespace

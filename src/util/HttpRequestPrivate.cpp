@@ -1,0 +1,3 @@
+#include "util/HttpRequestPrivate.h"
+
+HttpRequestPrivate::HttpRequestPrivate(QObject* parent) : QObject(parent) {}
