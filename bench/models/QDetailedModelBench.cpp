@@ -15,7 +15,7 @@ namespace {
 constexpr uint32_t kOpen = 1765675800;  // 2026-12-14 09:30 China time
 
 std::vector<QuoteDetailPoint> ticks(int count) {
-    std::vector<QuoteDetailPoint> points(size_t(count));
+    std::vector<QuoteDetailPoint> points(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         QuoteDetailPoint& p = points[size_t(i)];
         std::memset(&p, 0, sizeof p);

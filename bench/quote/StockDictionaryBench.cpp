@@ -21,7 +21,7 @@
 namespace {
 
 std::vector<QuoteCodeInfo> syntheticTable(int count) {
-    std::vector<QuoteCodeInfo> table(size_t(count));
+    std::vector<QuoteCodeInfo> table(static_cast<size_t>(count));
     const QByteArray name = QStringLiteral("样本股份有限").toUtf8();
     for (int i = 0; i < count; ++i) {
         QuoteCodeInfo& e = table[size_t(i)];
