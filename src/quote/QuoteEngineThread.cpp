@@ -78,10 +78,17 @@ bool QuoteEngineThread::waitFinished(int milliseconds) {
                                         [this] { return m_finished; });
 }
 
+bool QuoteEngineThread::hasFinished() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_finished;
+}
+
 void QuoteEngineThread::stop() {
     if (!m_thread.joinable()) return;
     QuoteProxy::instance()->setDeliveryEnabled(false);
-    quote_engine_shutdown();
+    // The library keeps a shutdown that finds no engine running for the next
+    // run, so an engine that already ended is not asked again.
+    if (!hasFinished()) quote_engine_shutdown();
     // A callback already running when the shutdown was asked for may be
     // waiting for this thread to run a receiver's slot: keep serving queued
     // slot calls until the engine thread has left quote_engine_run.

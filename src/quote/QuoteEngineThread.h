@@ -42,6 +42,9 @@ public:
     // delivered meanwhile are served; no new ones are delivered.
     void stop();
     bool isRunning() const { return m_thread.joinable(); }
+    // True once quote_engine_run has returned (by itself, for example on an
+    // unusable server description, or after stop()).
+    bool hasFinished();
 
     // What quote_engine_run answered (QUOTE_OK after a shutdown); only
     // meaningful once stop() has returned.

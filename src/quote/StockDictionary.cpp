@@ -24,16 +24,30 @@ const char kCreateTable[] =
 const char kReplaceRow[] =
     "Replace INTO StockDictionary(code,market,name,type,pinyin,active) VALUES(?,?,?,?,?,?)";
 
-// Text of a fixed-size field: up to the first zero byte or the field's end.
-QString fieldText(const char* field, size_t size) {
+// Bytes of a fixed-size field: up to the first zero byte or the field's end.
+int fieldLength(const char* field, size_t size) {
     const void* end = std::memchr(field, 0, size);
-    const int length = end ? int(static_cast<const char*>(end) - field) : int(size);
-    return QString::fromUtf8(field, length);
+    return end ? int(static_cast<const char*>(end) - field) : int(size);
 }
 
-// A fixed-size field may end in the middle of a multi-byte character; the
-// decoder turns the broken tail into a replacement character, which goes.
-QString withoutBrokenTail(QString text) {
+// Length without a multi-byte sequence that the field's end cut short.
+int withoutCutSequence(const char* text, int length) {
+    int lead = length;
+    while (lead > 0 && length - lead < 4 && (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80) --lead;
+    if (lead == 0) return length;
+    const unsigned char first = static_cast<unsigned char>(text[lead - 1]);
+    const int needed = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+    const int present = length - lead + 1;
+    return present < needed ? lead - 1 : length;
+}
+
+// A name or pinyin field may end in the middle of a multi-byte character.
+// The decoder would turn each byte of such a tail into a replacement
+// character, so the cut sequence is dropped before decoding, and a last
+// character of U+FFF0 or above that still remains is dropped after it.
+QString textWithoutBrokenTail(const char* field, size_t size) {
+    const int length = fieldLength(field, size);
+    QString text = QString::fromUtf8(field, withoutCutSequence(field, length));
     if (!text.isEmpty() && text.at(text.size() - 1).unicode() >= 0xFFF0) text.chop(1);
     return text;
 }
@@ -98,9 +112,9 @@ bool StockDictionary::writeEntries(const QuoteCodeInfo* entries, int count) {
             if (replace.prepare(QString::fromLatin1(kReplaceRow))) {
                 for (int i = 0; i < count; ++i) {
                     const QuoteCodeInfo& entry = entries[i];
-                    const QString code = fieldText(entry.code, sizeof entry.code);
-                    const QString name = withoutBrokenTail(fieldText(entry.name, sizeof entry.name));
-                    const QString pinyin = withoutBrokenTail(fieldText(entry.pinyin, sizeof entry.pinyin));
+                    const QString code = QString::fromUtf8(entry.code, fieldLength(entry.code, sizeof entry.code));
+                    const QString name = textWithoutBrokenTail(entry.name, sizeof entry.name);
+                    const QString pinyin = textWithoutBrokenTail(entry.pinyin, sizeof entry.pinyin);
                     const int market = entry.market;
                     const int type = entry.type;
                     replace.bindValue(0, code);

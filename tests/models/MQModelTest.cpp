@@ -172,9 +172,9 @@ TEST_F(MQModelTest, LongCyclesAskForAllBarsInsteadOf2048) {
         MQModel hub;
         hub.getKLineData(code, market, c.pageSize, c.cycle, 0);
         const QJsonObject settings = settingsOf(hub.klineContext(0));
-        EXPECT_EQ(settings.value("page").toObject().value("count").toInt(), c.asked) << c.cycle << " " << c.pageSize;
-        EXPECT_EQ(settings.value("period").toInt(), int(c.cycle));
-        EXPECT_EQ(settings.value("user_data").toInt(), 0);
+        EXPECT_EQ(settings.value("page_").toObject().value("length").toInt(), c.asked) << c.cycle << " " << c.pageSize;
+        EXPECT_EQ(settings.value("peroid_").toInt(), int(c.cycle));
+        EXPECT_EQ(settings.value("user_data_").toInt(), 0);
     }
 }
 
@@ -242,7 +242,7 @@ TEST_F(MQModelTest, DividendCommandReRequestsTheFirstPaneWithItsAdjustment) {
         const Event* e = log.last("kline", 0);
         return e && e->value == QUOTE_ADJUST_FORWARD;
     }));
-    EXPECT_EQ(settingsOf(hub.klineContext(1)).value("option").toInt(), 0);
+    EXPECT_EQ(settingsOf(hub.klineContext(1)).value("option_").toInt(), 0);
 
     const struct {
         const char* cmd;
@@ -252,7 +252,7 @@ TEST_F(MQModelTest, DividendCommandReRequestsTheFirstPaneWithItsAdjustment) {
         log.events.clear();
         hub.setDividendCmd(c.cmd);
         EXPECT_EQ(hub.dividendOption(), c.option) << c.cmd;
-        EXPECT_EQ(settingsOf(hub.klineContext(0)).value("option").toInt(), c.option) << c.cmd;
+        EXPECT_EQ(settingsOf(hub.klineContext(0)).value("option_").toInt(), c.option) << c.cmd;
         ASSERT_TRUE(log.waitFor("kline", 0)) << c.cmd;
         EXPECT_EQ(log.last("kline", 0)->value, c.option) << c.cmd;
         EXPECT_EQ(log.count("kline", 1), 0) << c.cmd;

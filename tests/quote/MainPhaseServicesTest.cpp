@@ -28,8 +28,9 @@ TEST(MainPhaseServicesTest, RunsTheEngineOfUrlQuoteUntilStopped) {
     ServerStateModel state;
     MainPhaseServices services;
     services.start();
-    ASSERT_TRUE(quotetest::waitUntil([&] { return state.serverState() == 1; }));
-    EXPECT_EQ(state.serverName(), QStringLiteral("行情一号"));
+    // The first reply of the new engine names its server.
+    ASSERT_TRUE(quotetest::waitUntil([&] { return state.serverName() == QStringLiteral("行情一号"); }));
+    EXPECT_EQ(state.serverState(), 1);
     services.stop();
     services.stop();  // a second stop does nothing
 }
@@ -40,8 +41,9 @@ TEST(MainPhaseServicesTest, WithoutUrlQuoteTheSimulatedExchangeServes) {
     {
         MainPhaseServices services;
         services.start();
-        ASSERT_TRUE(quotetest::waitUntil([&] { return state.serverState() == 1; }));
-        EXPECT_EQ(state.serverName().toUtf8(), QuoteEngineThread::defaultServer().name);
+        const QString name = QString::fromUtf8(QuoteEngineThread::defaultServer().name);
+        ASSERT_TRUE(quotetest::waitUntil([&] { return state.serverName() == name; }));
+        EXPECT_EQ(state.serverState(), 1);
     }  // the destructor stops the engine
 }
 

@@ -67,6 +67,7 @@ TEST(QuoteEngineThreadTest, UnusableServerTypeEndsTheEngineWithAnError) {
     QuoteEngineThread engine({"tcp://127.0.0.1:1", "远端", "tcp"});
     ASSERT_TRUE(engine.start());
     EXPECT_FALSE(engine.start());  // one engine thread at a time
+    ASSERT_TRUE(quotetest::waitUntil([&] { return engine.hasFinished(); }));
     engine.stop();
     EXPECT_EQ(engine.result(), QUOTE_E_CONFIG);
 }
