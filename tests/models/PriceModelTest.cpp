@@ -153,9 +153,10 @@ TEST(PriceModelTest, EveryPropertyReadsItsFieldFromTheSnapshot) {
         EXPECT_EQ(actual, c.expected) << c.name << ": " << actual.toString().toStdString();
         EXPECT_EQ(actual.userType(), c.expected.userType()) << c.name;
     }
-    // 56 listed here; margin_trading depends on the library's margin list.
+    // 56 listed here; margin_trading is the library's answer for the security,
+    // which depends on the universe of the last engine run.
     EXPECT_EQ(model.metaObject()->propertyCount() - model.metaObject()->propertyOffset(), 57);
-    EXPECT_FALSE(model.property("margin_trading").toBool());
+    EXPECT_EQ(model.property("margin_trading"), QVariant(quote_margin_is("600000", 1) == 1));
 }
 
 TEST(PriceModelTest, MarketNames) {

@@ -12,6 +12,7 @@
 #include "QuoteTestSupport.h"
 #include "app/QmlTypes.h"
 #include "models/PriceModel.h"
+#include "quote/QuoteProxy.h"
 
 namespace {
 
@@ -48,7 +49,8 @@ TEST_F(SecurityModelsQmlTest, TypesAreCreatableUnderTheirModules) {
         })");
     ASSERT_TRUE(object);
     EXPECT_TRUE(object->property("bound").toBool());
-    EXPECT_EQ(object->property("summary").toString(), QStringLiteral("|2|2|0"));
+    // The server state is the proxy's, whatever an earlier engine left there.
+    EXPECT_EQ(object->property("summary").toString(), QStringLiteral("|2|2|%1").arg(QuoteProxy::instance()->serverState()));
 }
 
 TEST_F(SecurityModelsQmlTest, PriceListsReadAsNumbersAndTexts) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include "QuoteTestSupport.h"
 #include "app/MainPhaseServices.h"
 #include "formula/QBaseService.h"
+#include "models/PriceModel.h"
 #include "quote/QuoteEngineThread.h"
 #include "quote/QuoteProxy.h"
 #include "quote/ServerStateModel.h"
@@ -48,12 +50,31 @@ TEST(MainPhaseServicesTest, WithoutUrlQuoteTheSimulatedExchangeServes) {
 }
 
 TEST(MainPhaseServicesTest, ReferenceFilesAreHandedOverUnlessEmpty) {
+    // The margin list reaches the library: 600000 becomes margin-eligible,
+    // 000002 is taken off the list.
     writeDataFile("board.json", "");
-    writeDataFile("stock_rzrq.json", "not json at all");  // refused by the library, still handed over
-    writeDataFile("stock_rating.json", "[]");
+    writeDataFile("stock_rzrq.json",
+                  R"({"stocks": [{"code": "600000", "market": 1}, {"code": "000002", "market": 2, "margin": 0}]})");
+    writeDataFile("stock_rating.json", R"({"ratings": [{"code": "600519", "market": 1, "rating": 5}]})");
     EXPECT_EQ(MainPhaseServices::loadReferenceFiles(), 2);
+    EXPECT_EQ(quote_margin_is("600000", 1), 1);
+    EXPECT_EQ(quote_margin_is("000002", 2), 0);
+    PriceModel price;  // the price header shows it
+    QuoteRealTimeMarket rt{};
+    rt.info = quotetest::codeInfo("600000", 1, "浦发银行", "PFYH", 2);
+    price.onUpdatePrice(rt);
+    EXPECT_TRUE(price.property("margin_trading").toBool());
+    rt.info = quotetest::codeInfo("000002", 2, "万科Ａ", "WKA", 2);
+    price.onUpdatePrice(rt);
+    EXPECT_FALSE(price.property("margin_trading").toBool());
+
+    // A refused file is still handed over and changes nothing; missing or
+    // empty files are skipped.
+    writeDataFile("stock_rzrq.json", "not json at all");
     writeDataFile("stock_rating.json", "");
+    QFile::remove(HFileIO().defaultPathOf("board.json"));
     EXPECT_EQ(MainPhaseServices::loadReferenceFiles(), 1);
+    EXPECT_EQ(quote_margin_is("600000", 1), 1);
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ TEST_F(Board, ConceptSectorsAndBlocksOfAStock) {
     quote_ctx_set_category(concepts, QUOTE_CATEGORY_CONCEPT);
     quote_ctx_set_page(concepts, 0, 200);
     const Captured all = requestOnce(concepts);
-    EXPECT_EQ(all.records.size(), 60u);
+    EXPECT_GE(all.records.size(), 60u);  // loaded blocks may add more
     for (const auto& rec : all.records) {
         EXPECT_EQ(rec.info.type, QUOTE_SECURITY_INDEX);
         EXPECT_EQ(rec.block_id / 1000, QUOTE_CATEGORY_CONCEPT);
@@ -121,6 +121,46 @@ TEST_F(Board, MarketIndicesMapToTheirBlocks) {
         const QuoteCodeKey k = EngineHarness::key(row.code, row.market);
         EXPECT_EQ(quote_block_index_block_id1(&k), row.block) << row.code;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Board, LoadedReferenceDataReachesTheRunningEngine) {
+    const char* blocks =
+        "{\"blocks\":[{\"id\":1016061,\"name\":\"固态电池\",\"index\":{\"code\":\"885061\",\"market\":1},"
+        "\"codes\":[{\"code\":\"600519\",\"market\":1},{\"code\":\"000001\",\"market_id\":\"2\"},"
+        "{\"code\":\"999999\",\"market\":1}]}]}";
+    ASSERT_EQ(quote_block_load(blocks, static_cast<int>(std::strlen(blocks))), 1);
+    ASSERT_EQ(quote_margin_load("{\"stocks\":[{\"code\":\"600000\",\"market\":1,\"margin\":0},"
+                                "{\"code\":\"000002\",\"market\":2}]}",
+                                -1),
+              2);
+    ASSERT_EQ(quote_rating_load("[{\"code\":\"600519\",\"market\":1,\"rating\":4}]", -1), 1);
+    EXPECT_EQ(quote_margin_is("600000", 1), 0);
+    EXPECT_EQ(quote_margin_is("000002", 2), 1);
+
+    quote_ctx_t* members = makeContext(QUOTE_TYPE_MARKET, QUOTE_PERIOD_REALTIME, {});
+    quote_ctx_set_block(members, 1016061, 0);
+    quote_ctx_set_option(members, QUOTE_OPTION_BLOCK);
+    const Captured m = requestOnce(members);
+    ASSERT_EQ(m.records.size(), 2u);
+    EXPECT_STREQ(m.records[0].info.code, "600519");
+    EXPECT_EQ(m.records[0].rating, 4);
+    EXPECT_STREQ(m.records[1].info.code, "000001");
+
+    // The new block has its index security, in the code table and mapped back.
+    ASSERT_TRUE(h.waitFor([](const std::vector<Captured>& r) {
+        for (const auto& c : r)
+            if (c.type == QUOTE_REPLY_CODES)
+                for (const auto& info : c.codes)
+                    if (std::string(info.code) == "885061" && std::string(info.name) == "固态电池") return true;
+        return false;
+    }));
+    const QuoteCodeKey k = EngineHarness::key("885061", 1);
+    EXPECT_EQ(quote_block_index_block_id1(&k), 1016061);
+    quote_ctx_release(members);
 }
 
 }  // namespace

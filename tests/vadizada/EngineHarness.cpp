@@ -35,8 +35,10 @@ std::chrono::milliseconds EngineHarness::stop() {
 void EngineHarness::callback(void* first, QuoteReply* reply) {
     EngineHarness* h = g_current.load();
     if (!h || !reply || first != &h->config_) return;
-    h->record(*reply);
+    // The hook runs first so that what it changes is visible to waiters
+    // woken by the recording.
     if (h->onReply) h->onReply(*reply);
+    h->record(*reply);
 }
 
 void EngineHarness::record(const QuoteReply& r) {

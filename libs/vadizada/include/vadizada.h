@@ -27,6 +27,10 @@
  *   are stored at once and actions (subscribe, update, request, cancel,
  *   load_more, page_up, page_down, release) are queued to the engine thread
  *   in call order. Use one context from one thread at a time.
+ * - Subscriptions outlive an engine run: when quote_engine_run() starts, it
+ *   serves every context that is subscribed (as after a reconnect). One-shot
+ *   actions made while no engine runs (request, load_more, paging) are
+ *   dropped.
  * - A reply (QuoteReply and everything it points to) belongs to the library
  *   and is valid only during the callback that receives it. Copy what you
  *   keep. Text pointers inside records (the security texts of

@@ -32,6 +32,21 @@ inline double normalOf(uint64_t h) {
     return std::sqrt(-2.0 * std::log(u1)) * std::cos(6.283185307179586 * u2);
 }
 
+// Approximately standard normal from one hash: the sum of four 16-bit
+// uniforms (Irwin-Hall), cheap enough for the inner loops of history
+// building; tails end near 3.5.
+inline double fastNormalOf(uint64_t h) {
+    const double s = static_cast<double>(h & 0xFFFF) + static_cast<double>((h >> 16) & 0xFFFF) +
+                     static_cast<double>((h >> 32) & 0xFFFF) + static_cast<double>(h >> 48);
+    return (s / 65536.0 - 2.0) * 1.7320508075688772;
+}
+
+// Round to nearest (ties to even) without a library call; |v| < 2^51.
+inline double fastRound(double v) {
+    constexpr double kMagic = 6755399441055744.0;  // 1.5 * 2^52
+    return v >= 0 ? (v + kMagic) - kMagic : -((-v + kMagic) - kMagic);
+}
+
 // A small sequential generator for places that draw many values in order.
 class Stream {
 public:

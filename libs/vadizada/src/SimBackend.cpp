@@ -4,6 +4,11 @@
 #include <sstream>
 
 #include "BoardSubscription.h"
+#include "DetailSubscription.h"
+#include "DividendSubscription.h"
+#include "KLineSubscription.h"
+#include "MinuteSubscription.h"
+#include "TipSubscription.h"
 #include "Engine.h"
 #include "ReferenceData.h"
 
@@ -67,9 +72,14 @@ void SimBackend::sendCodeTable() {
 
 std::unique_ptr<Subscription> SimBackend::make(const Command& c, bool live) {
     const ContextSettings& s = c.settings;
-    if (s.type == QUOTE_TYPE_MARKET && s.period == QUOTE_PERIOD_REALTIME)
-        return std::make_unique<BoardSubscription>(*market_, *sink_, c.ctx, s, live);
-    return nullptr;
+    if (s.type == QUOTE_TYPE_DIVIDEND) return std::make_unique<DividendSubscription>(*market_, *sink_, c.ctx, s, live);
+    if (s.type == QUOTE_TYPE_STOCK_TIP) return std::make_unique<TipSubscription>(*market_, *sink_, c.ctx, s, live);
+    switch (s.period) {
+        case QUOTE_PERIOD_REALTIME: return std::make_unique<BoardSubscription>(*market_, *sink_, c.ctx, s, live);
+        case QUOTE_PERIOD_DETAIL: return std::make_unique<DetailSubscription>(*market_, *sink_, c.ctx, s, live);
+        case QUOTE_PERIOD_MINUTE: return std::make_unique<MinuteSubscription>(*market_, *sink_, c.ctx, s, live);
+        default: return std::make_unique<KLineSubscription>(*market_, *sink_, c.ctx, s, live);
+    }
 }
 
 void SimBackend::subscribe(const Command& c, int extent) {
@@ -91,6 +101,7 @@ void SimBackend::request(const Command& c) {
 
 void SimBackend::handle(const Command& c) {
     if (market_->applyReferenceData()) sendCodeTable();
+    market_->advance();
     switch (c.kind) {
         case Command::Kind::Subscribe: subscribe(c, 0); break;
         case Command::Kind::Request:
@@ -116,13 +127,18 @@ void SimBackend::handle(const Command& c) {
         }
         case Command::Kind::SimAdvance: market_->clock().advance(c.time); break;
         case Command::Kind::SimJump: market_->clock().jumpTo(c.time); break;
-        case Command::Kind::SimTrade: break;
+        case Command::Kind::SimTrade: {
+            const int sec = market_->universe().find(c.key);
+            if (sec >= 0) market_->live().forceTrade(sec, c.price, c.volume, c.side);
+            break;
+        }
     }
     publishClock();
 }
 
 std::chrono::milliseconds SimBackend::poll() {
     if (market_->applyReferenceData()) sendCodeTable();
+    market_->advance();
     publishClock();
     for (auto& kv : subscriptions_) {
         if (sink_->stopping()) break;

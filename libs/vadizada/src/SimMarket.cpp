@@ -17,19 +17,14 @@ SimMarket::SimMarket(const SimOptions& options)
     : options_(options),
       clock_(options.clock, options.start, options.speed),
       universe_(UniverseBuilder(options.seed, options.stocks).build()) {
-    resizeQuotes();
+    const int64_t now = clock_.nowMs();
+    factors_ = std::make_unique<MarketFactors>(options.seed, LiveMarket::dayIndexAt(now) - 1);
+    history_ = std::make_unique<HistoryStore>(universe_, *factors_);
+    live_ = std::make_unique<LiveMarket>(universe_, quotes_, *history_, *factors_, options.seed);
+    live_->start(now);
 }
 
-void SimMarket::resizeQuotes() {
-    const size_t old = quotes_.size();
-    quotes_.resize(static_cast<size_t>(universe_.size()));
-    for (size_t i = old; i < quotes_.size(); ++i) {
-        LiveQuote& q = quotes_[i];
-        const float p = static_cast<float>(universe_.at(static_cast<int>(i)).anchorPrice);
-        q.preClose = p;
-        q.close = 0;
-    }
-}
+bool SimMarket::advance() { return live_->advance(clock_.nowMs()); }
 
 void SimMarket::applyBlock(const BlockOverlay& o) {
     Universe& u = universe_;
@@ -123,7 +118,7 @@ bool SimMarket::applyReferenceData() {
         const int n = universe_.find(kv.first.c_str(), static_cast<unsigned char>(kv.first[16]));
         if (n >= 0) universe_.at(n).rating = static_cast<int8_t>(kv.second);
     }
-    resizeQuotes();
+    live_->grow();
     publishCatalogue();
     return universe_.size() != before;
 }

@@ -5,7 +5,10 @@
 #include <memory>
 #include <vector>
 
+#include "HistoryStore.h"
+#include "LiveMarket.h"
 #include "LiveQuote.h"
+#include "MarketFactors.h"
 #include "SimClock.h"
 #include "SimOptions.h"
 #include "Universe.h"
@@ -22,6 +25,13 @@ public:
     std::vector<LiveQuote>& quotes() { return quotes_; }
     const std::vector<LiveQuote>& quotes() const { return quotes_; }
     SimClock& clock() { return clock_; }
+    HistoryStore& history() { return *history_; }
+    LiveMarket& live() { return *live_; }
+    const MarketFactors& factors() const { return *factors_; }
+    uint64_t seed() const { return options_.seed; }
+
+    // Trades the market up to the clock; true when anything changed.
+    bool advance();
 
     // Applies loaded reference data (blocks, margin list, ratings) that this
     // market has not seen yet; true when securities were added.
@@ -31,12 +41,14 @@ public:
 
 private:
     void applyBlock(const struct BlockOverlay& overlay);
-    void resizeQuotes();
 
     SimOptions options_;
     SimClock clock_;
     Universe universe_;
     std::vector<LiveQuote> quotes_;
+    std::unique_ptr<MarketFactors> factors_;
+    std::unique_ptr<HistoryStore> history_;
+    std::unique_ptr<LiveMarket> live_;
     size_t appliedBlocks_ = 0;
     uint64_t appliedVersion_ = 0;
 };

@@ -257,7 +257,7 @@ int UniverseBuilder::addStock(const char* code, int market, const std::string& n
     s.beta = 0.6 + 0.8 * r.unit();
     s.turnover = (growth ? 0.025 : 0.012) * std::exp(0.6 * r.normal());
     s.turnover = std::clamp(s.turnover, 0.001, 0.12);
-    s.activity = std::clamp(4.0 + 30.0 * s.turnover / 0.02 * (0.5 + r.unit()), 2.0, 60.0);
+    s.activity = std::clamp(1.5 + 8.0 * s.turnover / 0.02 * (0.5 + r.unit()), 1.0, 24.0);
     s.tick = 0.01;
     s.limitRate = s.st ? 0.05 : (growth ? 0.2 : 0.1);
     s.rating = static_cast<int8_t>(r.unit() < 0.4 ? 0 : r.range(1, 5));
@@ -411,7 +411,7 @@ void UniverseBuilder::addFunds() {
             s.volatility = 0.006;
             s.beta = 0.9 + 0.2 * r.unit();
             s.turnover = 0.03 * (0.5 + r.unit());
-            s.activity = 10;
+            s.activity = 6;
             s.tick = 0.001;
             s.limitRate = 0.1;
             s.netAsset = s.anchorPrice;
@@ -462,7 +462,7 @@ void UniverseBuilder::addBonds() {
             s.volatility = treasury ? 0.0008 : 0.012;
             s.beta = treasury ? 0.0 : 0.5;
             s.turnover = treasury ? 0.002 : 0.08;
-            s.activity = treasury ? 1.5 : 8;
+            s.activity = treasury ? 1.0 : 5;
             s.tick = 0.001;
             s.limitRate = treasury ? 0.1 : 0.2;
             s.listDate = 20180102;
