@@ -23,7 +23,6 @@ struct ServerConfig {
     std::string quoteName = "模拟交易所";
     std::string quoteType = "sim";
     std::string universe = "engine";  // "engine" or "static"
-    int universeTimeoutSeconds = 60;
     int quoteRefreshSeconds = 3;
 
     int threads = 64;

@@ -37,9 +37,6 @@ std::shared_ptr<Universe> UniverseFactory::create(const ServerConfig& config) {
         std::fprintf(stderr, "warning: the exchange engine did not start; serving an empty universe\n");
         return std::make_shared<StaticUniverse>(std::make_shared<UniverseSnapshot>());
     }
-    if (!universe->waitUntilLoaded(std::chrono::seconds(config.universeTimeoutSeconds))) {
-        std::fprintf(stderr, "warning: the universe is not loaded yet; pages and reference files fill in once it is\n");
-    }
     return universe;
 }
 

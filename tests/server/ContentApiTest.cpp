@@ -91,6 +91,25 @@ TEST(ReferenceFileTest, AnOperatorsFileReplacesTheGeneratedOneUnlessBroken) {
     EXPECT_EQ(boards.json["blocks"].size(), 5u);
 }
 
+TEST(ReferenceFileTest, UnavailableWhileTheUniverseLoads) {
+    TestServer server({}, std::make_shared<UniverseSnapshot>());
+    // 503, so the terminal keeps the files it has rather than write empty ones.
+    for (const char* path : {"/data/board.json", "/data/stock_rzrq.json", "/data/stock_rating.json", "/api/stock_pool",
+                             "/api/market_total"}) {
+        Reply reply = server.get(path);
+        EXPECT_EQ(reply.status, 503) << path;
+        EXPECT_EQ(reply.json["code"], "1009") << path;
+    }
+    std::ofstream(server.dataDir() / "board.json") << R"({"blocks":[]})";
+    EXPECT_EQ(server.get("/data/board.json").status, 200);
+    // Logins and watch-lists do not wait for the universe.
+    Login login = server.loginOk("demo", "demo123");
+    Reply add = server.postJson("/api/mystock", {{"user_id", login.userId}, {"cmd", "update"}},
+                                R"([{"cmd":"ADD","code":{"code":"600000","market_id":"1"},"group_id":"1","group_name":"自选股1"}])");
+    EXPECT_EQ(add.status, 200);
+    EXPECT_EQ(server.get("/pages/f10", {{"code", "600000"}, {"market", "1"}}).status, 503);
+}
+
 TEST(StockPoolTest, GroupsCarryTradingAndExchangeCodes) {
     TestServer server;
     Reply reply = server.get("/api/stock_pool");

@@ -87,7 +87,7 @@ std::shared_ptr<UniverseSnapshot> makeTestUniverse() {
     return u;
 }
 
-TestServer::TestServer(std::function<void(ServerConfig&)> adjust) {
+TestServer::TestServer(std::function<void(ServerConfig&)> adjust, std::shared_ptr<UniverseSnapshot> universe) {
     std::random_device rd;
     root_ = std::filesystem::temp_directory_path() /
             ("backoffice-test-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
@@ -101,7 +101,7 @@ TestServer::TestServer(std::function<void(ServerConfig&)> adjust) {
     config_.databaseConnections = 4;
     if (adjust) adjust(config_);
     clock_ = std::make_shared<ManualClock>(kTestNow);
-    server_ = std::make_unique<BackOffice>(config_, std::make_shared<StaticUniverse>(makeTestUniverse()), clock_);
+    server_ = std::make_unique<BackOffice>(config_, std::make_shared<StaticUniverse>(std::move(universe)), clock_);
     port_ = server_->start();
     client_ = std::make_unique<httplib::Client>("127.0.0.1", port_);
     client_->set_read_timeout(10, 0);

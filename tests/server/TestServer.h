@@ -38,7 +38,8 @@ struct Login {
 // removed when the fixture ends.
 class TestServer {
 public:
-    explicit TestServer(std::function<void(ServerConfig&)> adjust = {});
+    explicit TestServer(std::function<void(ServerConfig&)> adjust = {},
+                        std::shared_ptr<UniverseSnapshot> universe = makeTestUniverse());
     ~TestServer();
 
     Reply get(const std::string& path, const std::map<std::string, std::string>& query = {});
