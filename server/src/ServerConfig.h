@@ -25,7 +25,7 @@ struct ServerConfig {
     std::string universe = "engine";  // "engine" or "static"
     int quoteRefreshSeconds = 3;
 
-    int threads = 64;
+    int threads = 256;
     int databaseConnections = 8;
     size_t maxBodyBytes = 1024 * 1024;
     size_t maxCommandsPerRequest = 1000;
