@@ -20,7 +20,7 @@ struct ServerConfig {
     // The exchange the terminal connects to, handed out as "url.quote" and
     // used by the server itself to learn the universe.
     std::string quoteUrl = "sim://local?seed=1&clock=demo";
-    std::string quoteName = "模拟交易所";
+    std::string quoteName = "模拟行情";
     std::string quoteType = "sim";
     std::string universe = "engine";  // "engine" or "static"
     int quoteRefreshSeconds = 3;
