@@ -192,7 +192,7 @@ void BM_WatchListGet(benchmark::State& state) { runLoad(state, Kind::WatchList);
 void loadArguments(benchmark::internal::Benchmark* b) {
     b->ArgNames({"connections", "rate"});
     for (int connections : {16, 64, 256}) b->Args({connections, 0});
-    for (int connections : {64, 256}) b->Args({connections, 5000});
+    for (int connections : {16, 64, 256}) b->Args({connections, 5000});
     b->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
