@@ -187,24 +187,58 @@ int AdminCommands::dispatch(const std::string& command, const Parsed& p, SqliteD
              << "\n";
         return 0;
     }
-    if (command == "user-add") return need(1), userAdd(p, db, config);
-    if (command == "user-list") return need(0), userList(db);
-    if (command == "passwd") return need(1), passwd(p, db, config);
-    if (command == "user-end-date") return need(2), userUpdate(command, p, db);
-    if (command == "user-disable" || command == "user-enable" || command == "user-rotate-id") {
-        return need(1), userUpdate(command, p, db);
+    if (command == "user-add") {
+        need(1);
+        return userAdd(p, db, config);
     }
-    if (command == "grant") return need(3), grant(p, db);
-    if (command == "revoke") return need(2), revoke(p, db);
-    if (command == "permissions") return need(1), permissions(p, db);
+    if (command == "user-list") {
+        need(0);
+        return userList(db);
+    }
+    if (command == "passwd") {
+        need(1);
+        return passwd(p, db, config);
+    }
+    if (command == "user-end-date") {
+        need(2);
+        return userUpdate(command, p, db);
+    }
+    if (command == "user-disable" || command == "user-enable" || command == "user-rotate-id") {
+        need(1);
+        return userUpdate(command, p, db);
+    }
+    if (command == "grant") {
+        need(3);
+        return grant(p, db);
+    }
+    if (command == "revoke") {
+        need(2);
+        return revoke(p, db);
+    }
+    if (command == "permissions") {
+        need(1);
+        return permissions(p, db);
+    }
     if (command == "session-list") {
         if (p.positional.size() > 1) throw UsageError("session-list takes at most one user name");
         return sessionList(p, db);
     }
-    if (command == "session-end") return need(0), sessionEnd(p, db);
-    if (command == "notice-add") return need(0), noticeAdd(p, db);
-    if (command == "notice-list") return need(0), noticeList(db);
-    if (command == "notice-remove") return need(1), noticeRemove(p, db);
+    if (command == "session-end") {
+        need(0);
+        return sessionEnd(p, db);
+    }
+    if (command == "notice-add") {
+        need(0);
+        return noticeAdd(p, db);
+    }
+    if (command == "notice-list") {
+        need(0);
+        return noticeList(db);
+    }
+    if (command == "notice-remove") {
+        need(1);
+        return noticeRemove(p, db);
+    }
     if (command.rfind("marquee-", 0) == 0) return marquee(command, p, db);
     return menu(command, p, db);
 }

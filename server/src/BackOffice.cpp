@@ -71,6 +71,19 @@ int BackOffice::start() {
                                                : ApiError::kBadParameter;
         HttpSupport::sendJson(res, HttpSupport::errorBody(code, message), res.status);
     });
+    http_->set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr error) {
+        // Handlers outside HttpSupport::guard (the HTML pages) land here; the
+        // library's default would put the exception text into a header.
+        std::string what = "unknown";
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            what = e.what();
+        } catch (...) {
+        }
+        std::fprintf(stderr, "error on %s %s: %s\n", req.method.c_str(), req.path.c_str(), what.c_str());
+        HttpSupport::sendJson(res, HttpSupport::errorBody(ApiError::kInternal, "服务器内部错误"), 500);
+    });
     if (config_.accessLog) {
         http_->set_logger([](const httplib::Request& req, const httplib::Response& res) {
             std::fprintf(stderr, "%s %s %d\n", req.method.c_str(), req.path.c_str(), res.status);
