@@ -1,12 +1,63 @@
 #include "app/MainPhaseServices.h"
 
+#include <QByteArray>
+#include <QtGlobal>
+
+#include "formula/QBaseService.h"
+#include "quote/QuoteEngineThread.h"
+#include "quote/StockDictionary.h"
+#include "util/HFileIO.h"
+#include "vadizada.h"
+
+namespace {
+
+struct ReferenceFile {
+    const char* name;
+    int (*load)(const char* text, int length);
+};
+
+// ORDER: the quote library takes the blocks first, then margin and ratings.
+const ReferenceFile kReferenceFiles[] = {
+    {"board.json", &quote_block_load},
+    {"stock_rzrq.json", &quote_margin_load},
+    {"stock_rating.json", &quote_rating_load},
+};
+
+}  // namespace
+
+MainPhaseServices::MainPhaseServices() = default;
+
 MainPhaseServices::~MainPhaseServices() { stop(); }
 
 void MainPhaseServices::start() {
-    m_started = true;
+    if (m_engine) return;
+    // The server address store belongs to the GUI thread, so the description
+    // is read here and handed to the engine thread.
+    const QuoteServerDescription server =
+        QuoteEngineThread::describeServer(QBaseService().getServerAddressValue(QStringLiteral("url.quote")));
+    m_engine = std::make_unique<QuoteEngineThread>(server);
+    m_engine->start();
+    // The engine may be connecting meanwhile; the library takes reference
+    // data from any thread at any time.
+    loadReferenceFiles();
+    StockDictionary::instance();
 }
 
 void MainPhaseServices::stop() {
-    if (!m_started) return;
-    m_started = false;
+    if (!m_engine) return;
+    m_engine->stop();
+    m_engine.reset();
+}
+
+int MainPhaseServices::loadReferenceFiles() {
+    HFileIO files;
+    int handed = 0;
+    for (const ReferenceFile& file : kReferenceFiles) {
+        const QByteArray text = files.readFileDefaultPath(QString::fromLatin1(file.name)).toUtf8();
+        if (text.isEmpty()) continue;
+        if (file.load(text.constData(), text.size()) < 0)
+            qWarning("quote library refused %s", file.name);
+        ++handed;
+    }
+    return handed;
 }

@@ -2,7 +2,13 @@
 
 #include <QtQml>
 
+#include "chart/FChart.h"
+#include "chart/QChart.h"
 #include "formula/QBaseService.h"
+#include "models/MQModel.h"
+#include "models/PriceModel.h"
+#include "models/QDetailedModel.h"
+#include "quote/ServerStateModel.h"
 #include "util/HDatetime.h"
 #include "util/HFileIO.h"
 #include "util/HRoute.h"
@@ -21,4 +27,10 @@ void registerQmlTypes() {
     qmlRegisterType<HUtil>("HUtil", 1, 0, "HUtil");
     qmlRegisterType<QCrypto>("QCrypto", 1, 0, "QCrypto");
     qmlRegisterType<QBaseService>("QBaseService", 1, 0, "QBaseService");
+    qmlRegisterType<ServerStateModel>("ServerStateModel", 1, 0, "ServerStateModel");
+    qmlRegisterType<MQModel>("MQModel", 1, 0, "MQModel");
+    qmlRegisterType<PriceModel>("PriceModel", 1, 0, "PriceModel");
+    qmlRegisterType<QDetailedModel>("QDetailedModel", 1, 0, "QDetailedModel");
+    qmlRegisterType<FChart>("FChart", 1, 0, "FChart");
+    qmlRegisterType<QChart>("QChart", 1, 0, "QChart");
 }
