@@ -74,6 +74,7 @@ void KLineRenderer::renderCandles(const RenderTarget& target, const FmlOpKLine& 
 
 // The minute price as a line over a gradient area down to the pane's
 // bottom. It takes the first two palette colours: the line is the first.
+// Points sit in pixel centres so that the line stays sharp.
 void KLineRenderer::renderPriceArea(const RenderTarget& target, const FmlOpKLine& record) {
     const QColor lineColour = OutputStyle::resolve(FmlOpHead{});
     OutputStyle::resolve(FmlOpHead{});
@@ -85,7 +86,7 @@ void KLineRenderer::renderPriceArea(const RenderTarget& target, const FmlOpKLine
     for (int bar = target.visitBegin(); bar < end; ++bar) {
         const float v = record.high[bar];
         if (valid(v))
-            points.emplace_back(qreal(scale.centre(target.slot(bar))), qreal(scale.row(v)));
+            points.emplace_back(qreal(scale.centre(target.slot(bar))) + 0.5, qreal(int(scale.row(v))) + 0.5);
     }
     if (points.empty())
         return;

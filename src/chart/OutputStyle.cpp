@@ -13,11 +13,13 @@ QPen OutputStyle::pen(const FmlOpHead& head, const QColor& colour) {
     QPen pen(colour);
     pen.setWidth(head.thickness > 0.0f ? int(head.thickness) : 0);
     pen.setStyle(head.style == FML_STYLE_DOTTED ? Qt::DashDotLine : Qt::SolidLine);
+    pen.setJoinStyle(Qt::RoundJoin);
     return pen;
 }
 
 QPen OutputStyle::thin(const QColor& colour) {
     QPen pen(colour);
     pen.setWidth(1);
+    pen.setJoinStyle(Qt::RoundJoin);
     return pen;
 }
