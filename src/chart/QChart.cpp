@@ -831,7 +831,7 @@ uint QChart::getCurPosTime() const { return getPosTime(m_crosshair); }
 
 QVariantList QChart::getTimeBarTime(int n) const {
     QVariantList times;
-    if (m_dataSets.empty())
+    if (!hasBars())
         return times;
     const CTXData* pane = mainPane();
     if (pane && pane->name == "MLINE") {
