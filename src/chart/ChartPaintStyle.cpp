@@ -39,12 +39,27 @@ const QColor& ChartPaintStyle::background() {
     return c;
 }
 
-QFont ChartPaintStyle::labelFont(int pixelSize) {
+namespace {
+
+QFont makeLabelFont(int pixelSize) {
     QFont font(QStringLiteral("Microsoft YaHei"));
     font.setPixelSize(pixelSize);
     font.setWeight(50);
     font.setStyle(QFont::StyleNormal);
     return font;
+}
+
+}  // namespace
+
+// The sizes the painters use are made once; painting happens on the GUI thread.
+QFont ChartPaintStyle::labelFont(int pixelSize) {
+    static const QFont twelve = makeLabelFont(12);
+    static const QFont thirteen = makeLabelFont(13);
+    if (pixelSize == 12)
+        return twelve;
+    if (pixelSize == 13)
+        return thirteen;
+    return makeLabelFont(pixelSize);
 }
 
 int ChartPaintStyle::labelColumnWidth() {
