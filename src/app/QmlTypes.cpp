@@ -2,8 +2,11 @@
 
 #include <QtQml>
 
+#include "chart/ChartPainterSetUp.h"
 #include "chart/FChart.h"
 #include "chart/QChart.h"
+#include "chart/TimeBar.h"
+#include "chart/TitleBar.h"
 #include "formula/QBaseService.h"
 #include "models/MQModel.h"
 #include "models/PriceModel.h"
@@ -33,4 +36,8 @@ void registerQmlTypes() {
     qmlRegisterType<QDetailedModel>("QDetailedModel", 1, 0, "QDetailedModel");
     qmlRegisterType<FChart>("FChart", 1, 0, "FChart");
     qmlRegisterType<QChart>("QChart", 1, 0, "QChart");
+    qmlRegisterType<TimeBar>("TimeBar", 1, 0, "TimeBar");
+    qmlRegisterType<TitleBar>("TitleBar", 1, 0, "TitleBar");
+    // The painters the charts look up by name and operation type.
+    installChartPainters();
 }

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+#include "vadizada.h"
+
+// Value texts of the scale labels and crosshair boxes. Prices of the main
+// K-line and minute panes are written with the security's decimals; the
+// values of every other pane are shortened with "亿" above 100000000 and
+// "万" above 10000.
+class ValueText {
+public:
+    static QString scaleLabel(float value, const QString& paneName, int decimals);
+    static QString crosshairLabel(float value, const QString& paneName, int decimals);
+    // A change against base in percent with two decimals: "4.00%".
+    static QString percentChange(float value, float base);
+    // Fixed-point text that never reads "-0.00".
+    static QString fixed(double value, int decimals);
+    // Decimal places of a security, limited to 0..6 (a zeroed block gives 0).
+    static int decimalsOf(const QuoteCodeInfo& info);
+    static bool isPricePane(const QString& paneName);
+
+private:
+    static QString withUnits(float value, int decimals);
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QImage>
+
+#include <memory>
+#include <vector>
+
+#include "vadizada.h"
+
+class QChart;
+class QQmlEngine;
+class QObject;
+
+namespace painttest {
+
+// Chart panels made by the QML engine from the program's own panel
+// definition, with registered formulas and the installed painters, and
+// painted the way the scene stacks them: the chart's frame, then its
+// output layers, then the title bar.
+class PanelStack {
+public:
+    PanelStack();
+    ~PanelStack();
+
+    // A panel of the given size; the first one is the main chart.
+    QChart* addPanel(int width, int height);
+    // The QML addFormula: a new pane set with its own layer.
+    void addFormula(QChart* chart, const char* name, const char* scales, const char* crosshair);
+    // One panel painted into an image of its size (background included).
+    static QImage paint(QChart* chart);
+
+private:
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::vector<std::unique_ptr<QObject>> m_panels;
+};
+
+// Replies for one stock as the quote library lays them out: a simulated
+// year of daily K-lines and one simulated day of minutes.
+struct SimulatedReplies {
+    QuoteCodeInfo info{};
+    std::vector<QuoteKPoint> days;
+    QuoteKPoints dayBody{};
+    std::vector<QuoteMinPoint> minutes;
+    QuoteMinPoints minuteBody{};
+
+    bool load();
+};
+
+void registerChartFormulas();
+
+}  // namespace painttest

@@ -1,0 +1,127 @@
+// Writes pictures of full chart panels painted from the simulated
+// exchange's data into the build tree, for people to look at:
+// chart_kline.png (K-line with MA, VOL and MACD sub-charts, time bar) and
+// chart_minute.png (minute chart with its average line, minute volume).
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QPainter>
+
+#include "PanelImages.h"
+#include "chart/QChart.h"
+#include "chart/TimeBar.h"
+
+using namespace painttest;
+
+namespace {
+
+constexpr int kWidth = 1200;
+
+QImage stack(const std::vector<QImage>& parts) {
+    int height = 0;
+    for (const QImage& p : parts)
+        height += p.height();
+    QImage image(kWidth, height, QImage::Format_ARGB32);
+    image.fill(QColor(0x19, 0x1B, 0x1F));
+    QPainter painter(&image);
+    int y = 0;
+    for (const QImage& p : parts) {
+        painter.drawImage(0, y, p);
+        y += p.height();
+        painter.fillRect(0, y - 1, kWidth, 1, QColor(0x2A, 0x2F, 0x36));
+    }
+    return image;
+}
+
+QImage timeBar(QChart* main, const QString& type, int cycle) {
+    TimeBar bar;
+    bar.setWidth(kWidth);
+    bar.setHeight(20);
+    bar.setChartType(type);
+    bar.setChartCycle(cycle);
+    QList<int> scales;
+    for (const QVariant& v : main->getTimeBarTime(5))
+        scales << v.toInt();
+    bar.setScales(scales);
+    bar.setCurX(main->getMousePosX());
+    bar.setCurScales(main->getCurPosTime());
+    QImage image(kWidth, 20, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    bar.paint(&painter);
+    return image;
+}
+
+QString output(const char* name) { return QDir(QStringLiteral(CHARTPAINT_OUTPUT_DIR)).filePath(name); }
+
+// True when the image holds at least `n` pixels of the colour.
+bool holds(const QImage& image, const QColor& colour, int n) {
+    int found = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == colour && ++found >= n)
+                return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(ChartPanelImages, KLineWithSubCharts) {
+    SimulatedReplies replies;
+    ASSERT_TRUE(replies.load());
+    PanelStack panels;
+    QChart* main = panels.addPanel(kWidth, 480);
+    QChart* vol = panels.addPanel(kWidth, 160);
+    QChart* macd = panels.addPanel(kWidth, 160);
+    ASSERT_TRUE(main && vol && macd);
+    main->setLineType("kline");
+    main->setCycle(33);
+    panels.addFormula(main, "KLINE", "KSCALES", "KCROSSHAIR");
+    main->appendFormula(0, "MA", "NO", "NO", 0);
+    main->setkShowNumber(120, false);
+    main->onUpdateKLine(&replies.dayBody, 0);
+    for (QChart* sub : {vol, macd}) {
+        sub->setLineType("kline");
+        sub->resetBeginEndState(false);
+        sub->setkShowNumber(120, false);
+        sub->setKData(main, 0);
+        sub->updateReCalcShow(main->getBegin(), main->getEnd(), main->getkShowNumber(), main->getCrosshairPos());
+    }
+    panels.addFormula(vol, "VOL", "KSCALES", "KCROSSHAIR");
+    panels.addFormula(macd, "MACD", "KSCALES", "KCROSSHAIR");
+    main->setShowCrosshairLine(true);
+    main->updateMousePoint(main, 700, 200);
+    for (QChart* sub : {vol, macd})
+        sub->updateMousePoint(main, 700, 200);
+
+    const QImage mainImage = PanelStack::paint(main);
+    EXPECT_TRUE(holds(mainImage, QColor(0xFF, 0x3D, 0x3D), 50)) << "rising candles";
+    EXPECT_TRUE(holds(mainImage, QColor(0x0F, 0xC3, 0x51), 50)) << "falling candles";
+    const QImage image = stack({mainImage, PanelStack::paint(vol), PanelStack::paint(macd), timeBar(main, "kline", 33)});
+    ASSERT_TRUE(image.save(output("chart_kline.png")));
+}
+
+TEST(ChartPanelImages, MinuteChart) {
+    SimulatedReplies replies;
+    ASSERT_TRUE(replies.load());
+    PanelStack panels;
+    QChart* main = panels.addPanel(kWidth, 480);
+    QChart* vol = panels.addPanel(kWidth, 160);
+    ASSERT_TRUE(main && vol);
+    main->setLineType("mline");
+    main->setkShowNumber(242, false);
+    panels.addFormula(main, "MLINE", "MSCALES", "MCROSSHAIR");
+    main->onUpdateMinute(&replies.minuteBody, 0);
+    vol->setLineType("mline");
+    vol->resetBeginEndState(false);
+    vol->setkShowNumber(242, false);
+    vol->setKData(main, 0);
+    panels.addFormula(vol, "MVOL", "KSCALES", "KCROSSHAIR");
+    vol->updateReCalcShow(main->getBegin(), main->getEnd(), main->getkShowNumber(), main->getCrosshairPos());
+    main->updateMousePoint(main, 400, 150);
+    vol->updateMousePoint(main, 400, 150);
+
+    const QImage mainImage = PanelStack::paint(main);
+    EXPECT_TRUE(holds(mainImage, QColor(Qt::white), 100)) << "price line";
+    const QImage image = stack({mainImage, PanelStack::paint(vol), timeBar(main, "mline", 33)});
+    ASSERT_TRUE(image.save(output("chart_minute.png")));
+}
