@@ -3,6 +3,7 @@
 #include <QtQml>
 
 #include "formula/QBaseService.h"
+#include "services/QMyStockService.h"
 #include "util/HDatetime.h"
 #include "util/HFileIO.h"
 #include "util/HRoute.h"
@@ -21,4 +22,5 @@ void registerQmlTypes() {
     qmlRegisterType<HUtil>("HUtil", 1, 0, "HUtil");
     qmlRegisterType<QCrypto>("QCrypto", 1, 0, "QCrypto");
     qmlRegisterType<QBaseService>("QBaseService", 1, 0, "QBaseService");
+    qmlRegisterType<QMyStockService>("QMyStockService", 1, 0, "QMyStockService");
 }
