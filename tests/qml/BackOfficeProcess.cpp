@@ -27,6 +27,17 @@ BackOfficeProcess::~BackOfficeProcess() { stop(); }
 QString BackOfficeProcess::demoUser() const { return QStringLiteral("demo"); }
 QString BackOfficeProcess::demoPassword() const { return QStringLiteral("demo123"); }
 
+int BackOfficeProcess::admin(const QStringList& args) {
+    if (!available()) return -1;
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QString::fromLocal8Bit(kProgram),
+                  args + QStringList{"--data-dir", m_dataDir.path(), "--pbkdf2-iterations", "1000"});
+    if (!process.waitForFinished(kStartTimeoutMs)) return -1;
+    if (process.exitCode() != 0) qWarning("back office %s: %s", qPrintable(args.join(' ')), process.readAll().constData());
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
 bool BackOfficeProcess::start() {
     const QString program = QString::fromLocal8Bit(kProgram);
     if (program.isEmpty() || !QFileInfo(program).isExecutable()) {

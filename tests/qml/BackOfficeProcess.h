@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -30,6 +31,11 @@ public:
     QString baseUrl() const { return m_baseUrl; }
     QString controlUrl() const { return m_baseUrl.isEmpty() ? QString() : m_baseUrl + "/v3clientcontrol"; }
     QString error() const { return m_error; }
+
+    // Runs one administration command of the program on the same database
+    // ("user-add", "session-end", "notice-add", ...); answers its exit status
+    // (-1 when it could not run).
+    Q_INVOKABLE int admin(const QStringList& args);
 
     // The demo account the program seeds into a fresh database.
     Q_INVOKABLE QString demoUser() const;
