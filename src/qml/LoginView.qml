@@ -23,6 +23,8 @@ Window {
     property bool autoConnect: true
     property bool ready: false
     property bool loggedIn: false
+    // The carousel's images: the built-in banner, then the back office's.
+    property var banners: []
     property int requestTimeout: 15000
     readonly property alias messageBox: msgBox
     property var context: ({
@@ -42,7 +44,18 @@ Window {
     signal loginFinished()
 
     function connectToServer() {
-        LoginFlow.fetchServerAddress(context, controlUrl, null)
+        LoginFlow.fetchServerAddress(context, controlUrl, function (reply) {
+            // Banners new to this machine join the carousel at once.
+            var images = reply.url.start_image
+            if (!Array.isArray(images))
+                return
+            var list = loginWindow.banners.slice()
+            images.forEach(function (u) {
+                if (typeof u === "string" && u.length > 0 && list.indexOf(u) < 0)
+                    list.push(u)
+            })
+            loginWindow.banners = list
+        })
     }
 
     function login() {
@@ -58,6 +71,8 @@ Window {
 
     width: 560
     height: 290
+    x: Math.round((Screen.desktopAvailableWidth - width) / 2)
+    y: Math.round((Screen.desktopAvailableHeight - height) / 2)
     minimumWidth: width
     maximumWidth: width
     minimumHeight: height
@@ -75,7 +90,7 @@ Window {
             passwordField.text = saved.password
             rememberBox.checked = true
         }
-        carousel.model = ["images/login_banner.svg"].concat(LoginFlow.savedStartImages(context))
+        banners = ["images/login_banner.svg"].concat(LoginFlow.savedStartImages(context))
         if (saved === null)
             userField.forceActiveFocus()
         else
@@ -113,6 +128,7 @@ Window {
             highlightMoveDuration: 400
             boundsBehavior: Flickable.StopAtBounds
             interactive: count > 1
+            model: loginWindow.banners
             delegate: Image {
                 width: carousel.width
                 height: carousel.height

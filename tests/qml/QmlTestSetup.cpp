@@ -27,6 +27,7 @@ void QmlTestSetup::qmlEngineAvailable(QQmlEngine* engine) {
     engine->rootContext()->setContextProperty(QStringLiteral("QRoot"), QRoot::instance());
     engine->rootContext()->setContextProperty(QStringLiteral("backOffice"), &m_backOffice);
     engine->rootContext()->setContextProperty(QStringLiteral("silentServer"), m_silentServer);
+    engine->rootContext()->setContextProperty(QStringLiteral("keys"), &m_keys);
     engine->rootContext()->setContextProperty(QStringLiteral("testDataDirectory"), testsupport::dataDirectory());
 }
 
