@@ -129,16 +129,24 @@ TestCase {
         compare(first.codes.map(function (c) { return c.code }).sort().join(","), "000001,600000")
     }
 
-    function test_refusedBatchDoesNotBlockTheQueue() {
+    function test_refusedRowIsDroppedAlone() {
         requireBackOffice()
         loginAs("refused_user")
         var state = SessionSync.newState()
-        Sql.dbAddMyStockCmd("NOT_A_COMMAND", "600000", 1, "1", "")
-        var accepted = null
-        SessionSync.uploadMyStock(sessionContext(), state, function (ok) { accepted = ok })
-        tryVerify(function () { return accepted !== null }, 5000)
-        compare(accepted, false)
+        Sql.dbAddMyStockCmd("ADD", "600000", 1, "1", "自选股1")
+        Sql.dbAddMyStockCmd("NOT_A_COMMAND", "600001", 1, "1", "")
+        Sql.dbAddMyStockCmd("ADD", "000001", 2, "1", "自选股1")
+        // The back office refuses the whole batch; the queue then goes up
+        // row by row until only the malformed row was dropped.
+        for (var i = 0; i < 6 && Sql.dbGetMyStockCmd().length > 0; ++i) {
+            var answered = false
+            SessionSync.uploadMyStock(sessionContext(), state, function () { answered = true })
+            tryVerify(function () { return answered }, 5000)
+        }
         compare(Sql.dbGetMyStockCmd().length, 0)
+        compare(state.myStockOneByOne, false)
+        var first = fetchGroups().filter(function (g) { return g.group_id === "1" })[0]
+        compare(first.codes.map(function (c) { return c.code }).sort().join(","), "000001,600000")
     }
 
     function test_sixthTickSendsHeartbeatAndActions() {

@@ -20,7 +20,8 @@ var TEXT_AUTH_LOST = "连接认证系统失败，点击确定退出！"
 var STATUS_REFUSED = 302
 
 function newState() {
-    return { "ticks": 0, "heartbeatFailures": 0, "running": true, "myStockBusy": false, "actionBusy": false }
+    return { "ticks": 0, "heartbeatFailures": 0, "running": true, "myStockBusy": false, "actionBusy": false,
+             "myStockOneByOne": false, "actionOneByOne": false }
 }
 
 function address(ctx, path) {
@@ -70,24 +71,33 @@ function heartbeat(ctx, state) {
 }
 
 // Sends one batch of queued rows and deletes exactly those rows once the
-// back office accepted them. `done(accepted)` is optional.
-function uploadQueue(ctx, state, busyKey, batch, rows, url, clearUpTo, done) {
-    if (state[busyKey] || rows.length === 0) {
+// back office accepted them. A batch it refuses as malformed (HTTP 400)
+// could never go through and would block every later edit; the queue then
+// goes up one row at a time, so that only the refused row is dropped.
+// `done(accepted)` is optional.
+function uploadQueue(ctx, state, key, batch, rows, url, clearUpTo, done) {
+    if (rows.length === 0) {
         if (typeof done === "function")
-            done(rows.length === 0)
+            done(true)
         return
     }
-    state[busyKey] = true
+    state[key + "Busy"] = true
     JSHttp.postData(url, rows, { "Content-Type": "application/json" }, function (ok, reply, status) {
-        state[busyKey] = false
+        state[key + "Busy"] = false
         var accepted = ok && reply.code === "0000"
         if (accepted) {
             clearUpTo(batch.lastId)
+            if (rows.length === 1)
+                state[key + "OneByOne"] = false
         } else if (!ok && status === STATUS_REFUSED) {
-            // Kept, such a batch would block every later edit for good.
-            console.warn("upload refused by the back office, dropping " + rows.length + " rows: "
-                         + JSON.stringify(rows))
-            clearUpTo(batch.lastId)
+            if (rows.length > 1) {
+                state[key + "OneByOne"] = true
+                console.warn("upload refused by the back office; sending the " + rows.length + " rows one by one")
+            } else {
+                console.warn("upload refused by the back office, dropping " + JSON.stringify(rows[0]))
+                clearUpTo(batch.lastId)
+                state[key + "OneByOne"] = false
+            }
         } else {
             console.warn("upload failed, " + rows.length + " rows kept for the next tick: "
                          + (ok ? JSON.stringify(reply) : reply))
@@ -97,15 +107,19 @@ function uploadQueue(ctx, state, busyKey, batch, rows, url, clearUpTo, done) {
     }, ctx.timeout)
 }
 
+function batchSize(state, key) {
+    return state[key + "OneByOne"] ? 1 : MAX_BATCH
+}
+
 function uploadMyStock(ctx, state, done) {
     if (state.myStockBusy) {
         if (typeof done === "function")
             done(false)
         return
     }
-    var batch = Sql.dbTakeMyStockCmd(MAX_BATCH)
+    var batch = Sql.dbTakeMyStockCmd(batchSize(state, "myStock"))
     var url = JSHttp.withQuery(address(ctx, "url.mystock"), { "user_id": loginValue(ctx, "user.id"), "cmd": "update" })
-    uploadQueue(ctx, state, "myStockBusy", batch, batch.commands, url, Sql.dbClearMyStockCmdUpTo, done)
+    uploadQueue(ctx, state, "myStock", batch, batch.commands, url, Sql.dbClearMyStockCmdUpTo, done)
 }
 
 function uploadActions(ctx, state, done) {
@@ -114,7 +128,7 @@ function uploadActions(ctx, state, done) {
             done(false)
         return
     }
-    var batch = Sql.dbTakeActionCmd(MAX_BATCH)
+    var batch = Sql.dbTakeActionCmd(batchSize(state, "action"))
     var url = JSHttp.withQuery(address(ctx, "url.user_action"), { "user_id": loginValue(ctx, "user.sid") })
-    uploadQueue(ctx, state, "actionBusy", batch, batch.actions, url, Sql.dbClearActionCmdUpTo, done)
+    uploadQueue(ctx, state, "action", batch, batch.actions, url, Sql.dbClearActionCmdUpTo, done)
 }
