@@ -76,11 +76,19 @@ echo "back office: $base_url (log: $server_log)" >&2
 # The embedded browser refuses to start its sandbox as root.
 [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
 terminal_args=("--control-url=$base_url/v3clientcontrol" "$@")
-status=0
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "no display found: running the terminal inside xvfb-run" >&2
-    xvfb-run -a -s "-screen 0 1920x1080x24" "$terminal" "${terminal_args[@]}" || status=$?
+    xvfb-run -a -s "-screen 0 1920x1080x24" "$terminal" "${terminal_args[@]}" &
 else
-    "$terminal" "${terminal_args[@]}" || status=$?
+    "$terminal" "${terminal_args[@]}" &
 fi
+terminal_pid=$!
+# A stop request for this script stops the terminal first; the back office
+# follows when the terminal has gone.
+trap 'kill -TERM "$terminal_pid" 2>/dev/null || true' INT TERM
+status=0
+wait "$terminal_pid" || status=$?
+while kill -0 "$terminal_pid" 2>/dev/null; do
+    wait "$terminal_pid" || status=$?
+done
 exit "$status"

@@ -25,6 +25,15 @@ Window {
     property bool loggedIn: false
     // The carousel's images: the built-in banner, then the back office's.
     property var banners: []
+    readonly property string builtInBanner: "images/login_banner.svg"
+
+    // A banner that cannot be loaded (its server moved, say) leaves the
+    // carousel rather than showing an empty slide.
+    function dropBanner(source) {
+        var list = banners.filter(function (u) { return String(u) !== String(source) })
+        if (list.length > 0 && list.length !== banners.length)
+            banners = list
+    }
     property int requestTimeout: 15000
     readonly property alias messageBox: msgBox
     property var context: ({
@@ -45,16 +54,14 @@ Window {
 
     function connectToServer() {
         LoginFlow.fetchServerAddress(context, controlUrl, function (reply) {
-            // Banners new to this machine join the carousel at once.
+            // The back office's current banners replace those of the last
+            // start at once.
             var images = reply.url.start_image
             if (!Array.isArray(images))
                 return
-            var list = loginWindow.banners.slice()
-            images.forEach(function (u) {
-                if (typeof u === "string" && u.length > 0 && list.indexOf(u) < 0)
-                    list.push(u)
-            })
-            loginWindow.banners = list
+            loginWindow.banners = [loginWindow.builtInBanner].concat(images.filter(function (u) {
+                return typeof u === "string" && u.length > 0
+            }))
         })
     }
 
@@ -90,7 +97,7 @@ Window {
             passwordField.text = saved.password
             rememberBox.checked = true
         }
-        banners = ["images/login_banner.svg"].concat(LoginFlow.savedStartImages(context))
+        banners = [builtInBanner].concat(LoginFlow.savedStartImages(context))
         if (saved === null)
             userField.forceActiveFocus()
         else
@@ -137,6 +144,7 @@ Window {
                 sourceSize.height: carousel.height
                 fillMode: Image.PreserveAspectCrop
                 asynchronous: true
+                onStatusChanged: if (status === Image.Error) loginWindow.dropBanner(modelData)
             }
         }
 

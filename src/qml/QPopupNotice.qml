@@ -37,7 +37,8 @@ Window {
     height: 220
     title: "提示"
     color: Theme.panel
-    flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint
+    // Never takes the keyboard from the main window.
+    flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint | Qt.WindowDoesNotAcceptFocus
     Component.onCompleted: place()
 
     Rectangle {

@@ -137,6 +137,7 @@ Window {
         width = Math.max(width, Screen.desktopAvailableWidth)
         height = Math.max(height, Screen.desktopAvailableHeight)
         showMaximized()
+        requestActivate()
         if (autoStart)
             startSession()
     }
