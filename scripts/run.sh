@@ -75,7 +75,8 @@ echo "back office: $base_url (log: $server_log)" >&2
 
 # The embedded browser refuses to start its sandbox as root.
 [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
-terminal_args=("--control-url=$base_url/v3clientcontrol" "$@")
+export TERMINAL_CONTROL_URL="$base_url/v3clientcontrol"
+terminal_args=("$@")
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "no display found: running the terminal inside xvfb-run" >&2
     xvfb-run -a -s "-screen 0 1920x1080x24" "$terminal" "${terminal_args[@]}" &

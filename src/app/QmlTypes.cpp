@@ -2,6 +2,8 @@
 
 #include <QtQml>
 
+#include <QJSEngine>
+
 #include "formula/QBaseService.h"
 #include "services/QMyStockService.h"
 #include "util/HDatetime.h"
@@ -23,4 +25,12 @@ void registerQmlTypes() {
     qmlRegisterType<QCrypto>("QCrypto", 1, 0, "QCrypto");
     qmlRegisterType<QBaseService>("QBaseService", 1, 0, "QBaseService");
     qmlRegisterType<QMyStockService>("QMyStockService", 1, 0, "QMyStockService");
+
+    // Outside the table: the process environment the login view reads to
+    // find the back office (TERMINAL_CONTROL_URL), which scripts cannot see.
+    qmlRegisterSingletonType("TerminalEnvironment", 1, 0, "TerminalEnvironment", [](QQmlEngine*, QJSEngine* js) {
+        QJSValue environment = js->newObject();
+        environment.setProperty(QStringLiteral("controlUrl"), qEnvironmentVariable("TERMINAL_CONTROL_URL"));
+        return environment;
+    });
 }

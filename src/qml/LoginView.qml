@@ -6,6 +6,7 @@ import HUtil 1.0
 import QCrypto 1.0
 import QBaseService 1.0
 import QMyStockService 1.0
+import TerminalEnvironment 1.0
 import "theme"
 import "js/LoginFlow.js" as LoginFlow
 import "js/Database.js" as Sql
@@ -18,7 +19,7 @@ Window {
     id: loginWindow
 
     // The client-control endpoint (see ClientConfig.js).
-    property string controlUrl: ClientConfig.controlUrl(fileIO, Qt.application.arguments)
+    property string controlUrl: ClientConfig.controlUrl(fileIO, TerminalEnvironment.controlUrl)
     // False keeps the window from asking for the addresses by itself.
     property bool autoConnect: true
     property bool ready: false

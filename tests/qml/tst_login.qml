@@ -7,6 +7,8 @@ import QBaseService 1.0
 import QMyStockService 1.0
 import "qrc:/qml/js/LoginFlow.js" as LoginFlow
 import "qrc:/qml/js/Database.js" as Sql
+import "qrc:/qml/js/ClientConfig.js" as ClientConfig
+import TerminalEnvironment 1.0
 
 // The login sequence against the real back office: addresses, wrong and
 // right passwords, the first login's ten watch-list groups, the reference
@@ -82,6 +84,28 @@ TestCase {
         Sql.dbClearActionCmd()
         myStock.fromJson("{}")
         base.setLoginInfo({})
+    }
+
+    function test_controlUrlOrder_data() {
+        return [
+            { tag: "default", environment: "", file: "", expected: "http://127.0.0.1:8600/v3clientcontrol" },
+            { tag: "settings file", environment: "", file: '{"controlUrl": "http://10.0.0.1:9/v3clientcontrol"}',
+              expected: "http://10.0.0.1:9/v3clientcontrol" },
+            { tag: "damaged settings file", environment: "", file: '{"controlUrl": ', 
+              expected: "http://127.0.0.1:8600/v3clientcontrol" },
+            { tag: "environment first", environment: "http://127.0.0.1:7/v3clientcontrol",
+              file: '{"controlUrl": "http://10.0.0.1:9/v3clientcontrol"}', expected: "http://127.0.0.1:7/v3clientcontrol" }
+        ]
+    }
+
+    function test_controlUrlOrder(data) {
+        files.writedFileDefaultPath("backoffice.json", data.file)
+        compare(ClientConfig.controlUrl(files, data.environment), data.expected)
+        files.writedFileDefaultPath("backoffice.json", "")
+    }
+
+    function test_environmentIsReadable() {
+        compare(typeof TerminalEnvironment.controlUrl, "string")
     }
 
     function test_unreachableServerClosesAfterTheMessage() {

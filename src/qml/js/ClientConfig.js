@@ -2,38 +2,28 @@
 
 // Where the terminal finds the back office's client-control endpoint, first
 // match wins:
-//   1. the command-line switch --control-url=URL (or "--control-url URL");
-//   2. "client.json" in the data directory: {"control_url": "URL"};
+//   1. the environment variable TERMINAL_CONTROL_URL;
+//   2. the member "controlUrl" of "backoffice.json" in the data directory
+//      (for machines where the terminal is not started from a shell);
 //   3. the back office's default address on this machine.
 
 var DEFAULT_CONTROL_URL = "http://127.0.0.1:8600/v3clientcontrol"
-var SWITCH = "--control-url"
-
-function fromArguments(args) {
-    for (var i = 0; i < args.length; ++i) {
-        var arg = String(args[i])
-        if (arg.indexOf(SWITCH + "=") === 0)
-            return arg.substring(SWITCH.length + 1)
-        if (arg === SWITCH && i + 1 < args.length)
-            return String(args[i + 1])
-    }
-    return ""
-}
+var SETTINGS_FILE = "backoffice.json"
 
 function fromSettings(text) {
     try {
         var settings = JSON.parse(text)
-        if (settings !== null && typeof settings.control_url === "string")
-            return settings.control_url
+        if (settings !== null && typeof settings.controlUrl === "string")
+            return settings.controlUrl.trim()
     } catch (e) {
     }
     return ""
 }
 
-// files: HFileIO; args: the process's arguments.
-function controlUrl(files, args) {
-    var url = fromArguments(args || [])
+// files: HFileIO; environmentUrl: the value of TERMINAL_CONTROL_URL.
+function controlUrl(files, environmentUrl) {
+    var url = String(environmentUrl || "").trim()
     if (url.length === 0)
-        url = fromSettings(files.readFileDefaultPath("client.json"))
+        url = fromSettings(files.readFileDefaultPath(SETTINGS_FILE))
     return url.length > 0 ? url : DEFAULT_CONTROL_URL
 }
