@@ -18,6 +18,7 @@ public:
     static constexpr const char* kLimitExceeded = "1006";
     static constexpr const char* kUnknownSecurity = "1007";
     static constexpr const char* kConflict = "1008";
+    static constexpr const char* kUnavailable = "1009";
     static constexpr const char* kInternal = "5000";
 
     ApiError(int status, std::string code, const std::string& message)

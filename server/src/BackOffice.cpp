@@ -50,6 +50,9 @@ int BackOffice::start() {
     http_ = std::make_unique<ListeningServer>();
     int threads = config_.threads;
     http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+    // Replies are small and written in pieces; without this, delayed
+    // acknowledgements add some 40 ms to every keep-alive request.
+    http_->set_tcp_nodelay(true);
     http_->set_payload_max_length(config_.maxBodyBytes);
     http_->set_keep_alive_max_count(static_cast<size_t>(config_.keepAliveMaxCount));
     http_->set_keep_alive_timeout(config_.keepAliveTimeoutSeconds);

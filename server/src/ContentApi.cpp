@@ -51,6 +51,14 @@ std::string readFile(const std::string& path, bool& found) {
     return text.str();
 }
 
+// The universe behind reference data, or ApiError 503 while it loads: the
+// terminal then keeps the files it has instead of writing empty ones.
+std::shared_ptr<const UniverseSnapshot> loadedUniverse(const ApiContext& context) {
+    auto universe = context.universe.snapshot();
+    if (universe->empty()) throw ApiError(503, ApiError::kUnavailable, "行情数据加载中，请稍后重试");
+    return universe;
+}
+
 }  // namespace
 
 void ContentApi::registerRoutes(httplib::Server& server) {
@@ -153,12 +161,12 @@ void ContentApi::fastMenu(const httplib::Request& req, httplib::Response& res) {
 }
 
 void ContentApi::marketTotal(const httplib::Request&, httplib::Response& res) {
-    auto universe = context_.universe.snapshot();
+    auto universe = loadedUniverse(context_);
     HttpSupport::sendJson(res, HttpSupport::success(MarketSummary::build(*universe)));
 }
 
 void ContentApi::stockPool(const httplib::Request&, httplib::Response& res) {
-    auto universe = context_.universe.snapshot();
+    auto universe = loadedUniverse(context_);
     HttpSupport::sendJson(res, StockPoolBuilder::build(*universe));
 }
 
@@ -180,7 +188,7 @@ void ContentApi::referenceFile(const std::string& name, httplib::Response& res) 
 }
 
 std::string ContentApi::generatedReference(const std::string& name) {
-    auto universe = context_.universe.snapshot();
+    auto universe = loadedUniverse(context_);
     std::lock_guard<std::mutex> lock(cacheMutex_);
     if (cachedFor_ != universe) {
         cachedBoards_ = ReferenceFiles::boards(*universe).dump();

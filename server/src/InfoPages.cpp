@@ -78,12 +78,14 @@ void quoteFacts(HtmlPage& page, const SecurityProfile& s, const SecurityQuote& q
         return;
     }
     int d = std::clamp(s.decimals, 0, 4);
-    page.facts({{"最新价", HtmlPage::fixed(q.close, d)},
-                {"涨跌幅", HtmlPage::percent(q.changeRate)},
-                {"昨收", HtmlPage::fixed(q.preClose, d)},
-                {"今开", HtmlPage::fixed(q.open, d)},
-                {"最高", HtmlPage::fixed(q.high, d)},
-                {"最低", HtmlPage::fixed(q.low, d)},
+    // Zero prices mean "no trade yet today", shown as "-" as on a quote board.
+    auto price = [d](float value) { return value > 0 ? HtmlPage::fixed(value, d) : std::string("-"); };
+    page.facts({{"最新价", price(q.close)},
+                {"涨跌幅", q.close > 0 ? HtmlPage::percent(q.changeRate) : "-"},
+                {"昨收", price(q.preClose)},
+                {"今开", price(q.open)},
+                {"最高", price(q.high)},
+                {"最低", price(q.low)},
                 {"成交量", HtmlPage::amount(static_cast<double>(q.volume))},
                 {"成交额", HtmlPage::amount(q.amount)}});
 }
@@ -148,8 +150,13 @@ std::string InfoPages::profilePage(const UniverseSnapshot& u, size_t i) const {
     if (s.type == kSecurityStock) {
         page.section("主营业务");
         std::string industry = s.industry.empty() ? "多元化经营" : s.industry;
+        std::string region = s.region;
+        const std::string suffix = "板块";
+        if (region.size() > suffix.size() && region.compare(region.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            region.resize(region.size() - suffix.size());
+        }
         page.paragraph("公司属于" + industry + "行业，主营" + industry + "相关产品与服务的研发、生产和销售" +
-                       (s.region.empty() ? "。" : "，总部位于" + s.region + "。"));
+                       (region.empty() ? "。" : "，总部位于" + region + "。"));
     }
 
     page.section("股本结构");

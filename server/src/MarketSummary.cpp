@@ -34,15 +34,18 @@ void add(Totals& t, const SecurityProfile& s, const SecurityQuote& q) {
         ++t.suspended;
         return;
     }
-    if (q.close > q.preClose) ++t.rise;
-    else if (q.close < q.preClose) ++t.fall;
+    // Before its first trade of the day a security stands at its previous
+    // close: flat, and valued at that price.
+    const double price = q.close > 0 ? q.close : q.preClose;
+    if (price > q.preClose) ++t.rise;
+    else if (price < q.preClose) ++t.fall;
     else ++t.flat;
-    if (q.riseLimit > 0 && std::fabs(q.close - q.riseLimit) < 0.005f) ++t.limitUp;
-    if (q.fallLimit > 0 && std::fabs(q.close - q.fallLimit) < 0.005f) ++t.limitDown;
+    if (q.close > 0 && q.riseLimit > 0 && std::fabs(q.close - q.riseLimit) < 0.005f) ++t.limitUp;
+    if (q.close > 0 && q.fallLimit > 0 && std::fabs(q.close - q.fallLimit) < 0.005f) ++t.limitDown;
     t.volume += static_cast<double>(q.volume);
     t.amount += q.amount;
-    t.totalValue += q.close * static_cast<double>(s.totalShares);
-    t.floatValue += q.close * static_cast<double>(s.floatShares);
+    t.totalValue += price * static_cast<double>(s.totalShares);
+    t.floatValue += price * static_cast<double>(s.floatShares);
 }
 
 }  // namespace

@@ -47,10 +47,6 @@ const std::map<std::string, Setter>& setters() {
              if (v != "engine" && v != "static") throw std::invalid_argument("--universe expects engine or static");
              c.universe = v;
          }},
-        {"universe-timeout-seconds",
-         [](ServerConfig& c, const std::string& v) {
-             c.universeTimeoutSeconds = static_cast<int>(toInt("universe-timeout-seconds", v, 1, 3600));
-         }},
         {"quote-refresh-seconds",
          [](ServerConfig& c, const std::string& v) {
              c.quoteRefreshSeconds = static_cast<int>(toInt("quote-refresh-seconds", v, 1, 3600));

@@ -23,10 +23,9 @@ struct ServerConfig {
     std::string quoteName = "模拟交易所";
     std::string quoteType = "sim";
     std::string universe = "engine";  // "engine" or "static"
-    int universeTimeoutSeconds = 60;
     int quoteRefreshSeconds = 3;
 
-    int threads = 64;
+    int threads = 256;
     int databaseConnections = 8;
     size_t maxBodyBytes = 1024 * 1024;
     size_t maxCommandsPerRequest = 1000;

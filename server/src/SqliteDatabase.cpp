@@ -26,7 +26,31 @@ SqliteDatabase::SqliteDatabase(const std::string& path) {
     execute("PRAGMA foreign_keys=ON");
 }
 
-SqliteDatabase::~SqliteDatabase() { sqlite3_close_v2(db_); }
+SqliteDatabase::~SqliteDatabase() {
+    for (auto& entry : cache_) sqlite3_finalize(entry.second.stmt);
+    sqlite3_close_v2(db_);
+}
+
+sqlite3_stmt* SqliteDatabase::takeCached(const std::string& sql) {
+    Cached& cached = cache_[sql];
+    if (cached.inUse) return nullptr;
+    if (!cached.stmt) {
+        int rc = sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &cached.stmt, nullptr);
+        if (rc != SQLITE_OK) {
+            cache_.erase(sql);
+            throw DatabaseError(std::string("prepare failed: ") + sqlite3_errmsg(db_), rc);
+        }
+    }
+    cached.inUse = true;
+    return cached.stmt;
+}
+
+void SqliteDatabase::returnCached(const std::string& sql, sqlite3_stmt* stmt) {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    auto it = cache_.find(sql);
+    if (it != cache_.end() && it->second.stmt == stmt) it->second.inUse = false;
+}
 
 void SqliteDatabase::execute(const std::string& sql) {
     char* error = nullptr;

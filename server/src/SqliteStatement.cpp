@@ -5,12 +5,23 @@
 
 namespace backoffice {
 
-SqliteStatement::SqliteStatement(SqliteDatabase& db, const char* sql) : db_(db.handle()) {
+SqliteStatement::SqliteStatement(SqliteDatabase& db, const char* sql) : owner_(db), db_(db.handle()) {
+    stmt_ = owner_.takeCached(sql);
+    if (stmt_) {
+        cacheKey_ = sql;
+        return;
+    }
     int rc = sqlite3_prepare_v2(db_, sql, -1, &stmt_, nullptr);
     if (rc != SQLITE_OK) throw DatabaseError(std::string("prepare failed: ") + sqlite3_errmsg(db_), rc);
 }
 
-SqliteStatement::~SqliteStatement() { sqlite3_finalize(stmt_); }
+SqliteStatement::~SqliteStatement() {
+    if (cacheKey_.empty()) {
+        sqlite3_finalize(stmt_);
+    } else {
+        owner_.returnCached(cacheKey_, stmt_);
+    }
+}
 
 SqliteStatement& SqliteStatement::bind(int index, int64_t value) {
     sqlite3_bind_int64(stmt_, index, value);

@@ -41,8 +41,10 @@ public:
     bool columnIsNull(int column) const;
 
 private:
+    SqliteDatabase& owner_;
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
+    std::string cacheKey_;  // empty when the statement is not the cached one
 };
 
 }  // namespace backoffice
