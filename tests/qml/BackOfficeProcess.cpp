@@ -47,10 +47,10 @@ bool BackOfficeProcess::start() {
     m_process = std::make_unique<QProcess>();
     m_process->setProcessChannelMode(QProcess::MergedChannels);
     // Port 0: the program picks a free port and tells it on its first line.
-    // A static universe needs no quote engine; a cheap password hash keeps
-    // the logins of the tests fast.
+    // Its universe comes from the simulated exchange (seeded, demo clock),
+    // as in the run command; a cheap password hash keeps the logins fast.
     m_process->start(program, {"serve", "--host", "127.0.0.1", "--port", "0", "--data-dir", m_dataDir.path(),
-                                "--universe", "static", "--pbkdf2-iterations", "1000"});
+                                "--quote-url", "sim://local?seed=1&clock=demo", "--pbkdf2-iterations", "1000"});
     if (!m_process->waitForStarted(kStartTimeoutMs)) {
         m_error = QStringLiteral("back office did not start: ") + m_process->errorString();
         return false;

@@ -9,8 +9,8 @@
 #include <memory>
 
 // The real back-office program for the QML tests: started on 127.0.0.1 at a
-// free port with a fresh database (the seeded demo account included) and a
-// static universe, stopped with the test run. When the program was not built
+// free port with a fresh database (the seeded demo account included) and the
+// simulated exchange's universe, stopped with the test run. When the program was not built
 // `available` is false and the tests that need it skip.
 class BackOfficeProcess : public QObject {
     Q_OBJECT

@@ -182,7 +182,7 @@ TestCase {
         var pool = JSON.parse(files.readFileDefaultPath("StockPool.json"))
         compare(pool.code, "0000")
         compare(pool.msg, "success")
-        verify(Array.isArray(pool.result))
+        verify(pool.result.length > 0)
         for (var g of pool.result) {
             verify(g.codes.length > 0, g.group_name)
             compare(typeof g.codes[0].market_id, "string")
