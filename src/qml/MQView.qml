@@ -54,6 +54,24 @@ FocusScope {
             openWebPage(result.webPage)
     }
 
+    // "+自选" / "删自选": edits the watch-list document and queues the edit
+    // for the back office. A security joins the first group.
+    function toggleMyStock() {
+        if (code.length === 0)
+            return
+        var group
+        if (myStock.isExist(code, market)) {
+            group = myStock.getGroup(code, market)
+            myStock.removeStock(code, market)
+            Sql.dbAddMyStockCmd("DEL", code, market, group.group_id, group.group_name)
+        } else {
+            myStock.addStock(0, code, market)
+            group = myStock.getGroup(code, market)
+            if (group !== undefined && group !== null)
+                Sql.dbAddMyStockCmd("ADD", code, market, group.group_id, group.group_name)
+        }
+    }
+
     // The chart panels hook in here: cancel what the view held, then ask for
     // the minute or K-line data of the current security.
     function subscribe() {
@@ -105,12 +123,14 @@ FocusScope {
                 font.pixelSize: Theme.fontNormal
                 anchors.verticalCenter: parent.verticalCenter
             }
-            Text {
-                text: myStock.version >= 0 && myStock.isExist(mqView.code, mqView.market) ? "自选" : ""
-                color: Theme.textDim
-                font.family: Theme.fontFamily
-                font.pixelSize: Theme.fontSmall
+            QButton {
+                objectName: "myStockToggle"
                 anchors.verticalCenter: parent.verticalCenter
+                height: 22
+                fontSize: Theme.fontSmall
+                visible: mqView.code.length > 0
+                text: myStock.version >= 0 && myStock.isExist(mqView.code, mqView.market) ? "删自选" : "+自选"
+                onClicked: mqView.toggleMyStock()
             }
         }
     }

@@ -238,6 +238,25 @@ TestCase {
         Sql.dbClearMyStockCmd()
     }
 
+    function test_securityViewTogglesTheWatchList() {
+        myStock.fromJson(JSON.stringify({ "code": "0000", "result": [
+            { "group_id": "1", "group_name": "自选股1", "codes": [] },
+            { "group_id": "2", "group_name": "自选股2", "codes": [] }] }))
+        Sql.dbClearMyStockCmd()
+        var view = window.onChangeToMQView({ "code": "600000", "market": 1, "name": "浦发银行" })
+        var toggle = findChild(view, "myStockToggle")
+        compare(toggle.text, "+自选")
+        mouseClick(toggle)
+        compare(toggle.text, "删自选")
+        verify(myStock.isExist("600000", 1))
+        mouseClick(toggle)
+        compare(toggle.text, "+自选")
+        var queued = Sql.dbGetMyStockCmd()
+        compare(queued.map(function (c) { return c.cmd + ":" + c.group_id + ":" + c.code.code }).join(","),
+                "ADD:1:600000,DEL:1:600000")
+        Sql.dbClearMyStockCmd()
+    }
+
     function test_endedSessionClosesAfterTheMessage() {
         window.session.exitWindow("账号已在其他地方登录")
         tryCompare(window.messageBox, "visible", true)
