@@ -77,16 +77,17 @@ echo "back office: $base_url (log: $server_log)" >&2
 [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
 export TERMINAL_CONTROL_URL="$base_url/v3clientcontrol"
 terminal_args=("$@")
+# The terminal runs in a process group of its own (with xvfb-run and its X
+# server when there is no display), so a stop request for this script can
+# stop all of it; the back office follows when the terminal has gone.
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "no display found: running the terminal inside xvfb-run" >&2
-    xvfb-run -a -s "-screen 0 1920x1080x24" "$terminal" "${terminal_args[@]}" &
+    setsid xvfb-run -a -s "-screen 0 1920x1080x24" "$terminal" "${terminal_args[@]}" &
 else
-    "$terminal" "${terminal_args[@]}" &
+    setsid "$terminal" "${terminal_args[@]}" &
 fi
 terminal_pid=$!
-# A stop request for this script stops the terminal first; the back office
-# follows when the terminal has gone.
-trap 'kill -TERM "$terminal_pid" 2>/dev/null || true' INT TERM
+trap 'kill -TERM -- "-$terminal_pid" 2>/dev/null || kill -TERM "$terminal_pid" 2>/dev/null || true' INT TERM
 status=0
 wait "$terminal_pid" || status=$?
 while kill -0 "$terminal_pid" 2>/dev/null; do
