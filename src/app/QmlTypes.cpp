@@ -2,6 +2,8 @@
 
 #include <QtQml>
 
+#include <QJSEngine>
+
 #include "chart/ChartPainterSetUp.h"
 #include "chart/FChart.h"
 #include "chart/QChart.h"
@@ -12,6 +14,7 @@
 #include "models/PriceModel.h"
 #include "models/QDetailedModel.h"
 #include "quote/ServerStateModel.h"
+#include "services/QMyStockService.h"
 #include "util/HDatetime.h"
 #include "util/HFileIO.h"
 #include "util/HRoute.h"
@@ -38,6 +41,16 @@ void registerQmlTypes() {
     qmlRegisterType<QChart>("QChart", 1, 0, "QChart");
     qmlRegisterType<TimeBar>("TimeBar", 1, 0, "TimeBar");
     qmlRegisterType<TitleBar>("TitleBar", 1, 0, "TitleBar");
+    qmlRegisterType<QMyStockService>("QMyStockService", 1, 0, "QMyStockService");
+
+    // Outside the table: the process environment the login view reads to
+    // find the back office (TERMINAL_CONTROL_URL), which scripts cannot see.
+    qmlRegisterSingletonType("TerminalEnvironment", 1, 0, "TerminalEnvironment", [](QQmlEngine*, QJSEngine* js) {
+        QJSValue environment = js->newObject();
+        environment.setProperty(QStringLiteral("controlUrl"), qEnvironmentVariable("TERMINAL_CONTROL_URL"));
+        return environment;
+    });
+
     // The painters the charts look up by name and operation type.
     installChartPainters();
 }

@@ -27,6 +27,7 @@
 #include "app/QRoot.h"
 #include "app/QmlTypes.h"
 #include "app/SingleApplication.h"
+#include "app/TerminationWatcher.h"
 #include "formula/QBaseService.h"
 #include "vadizada.h"
 
@@ -94,6 +95,7 @@ void runPhase(SingleApplication& app, const QUrl& url, bool isMain) {
 
 int main(int argc, char* argv[]) {
     installCrashReporting(argv[0]);
+    TerminationWatcher::installHandlers();
 
     if (!__quote_version_check(1, 19, 0)) {
         std::fputs("vadizada version error\n", stderr);
@@ -110,6 +112,7 @@ int main(int argc, char* argv[]) {
     SingleApplication app(identityValue("appName"), extendedArgc, extendedArgs.data());
     if (app.isRunning()) return 0;  // the running instance has been told to come forward
 
+    TerminationWatcher terminationWatcher;
     AppStartup::installFontAliases();
 
     QTranslator translator;
@@ -121,7 +124,8 @@ int main(int argc, char* argv[]) {
     QDir().mkpath(AppStartup::dataDirectory());
     runPhase(app, QUrl(QStringLiteral("qrc:/qml/LoginView.qml")), false);
 
-    if (!AppStartup::loggedIn()) return 0;
+    // Nobody logged in, or the terminal was asked to stop during login.
+    if (!AppStartup::loggedIn() || TerminationWatcher::terminationRequested()) return 0;
 
     MainPhaseServices services;
     services.start();

@@ -24,6 +24,7 @@ public:
     int leftPadding() const { return m_leftPadding; }
     void setLeftPadding(int leftPadding);
     int curX() const { return m_curX; }
+    std::vector<CTXData>* paneSet() const { return m_paneSet; }
 
     // The entry text: "MA5: 10.25", or "MA5: -" without a value.
     static QString entryText(const FmlOutputEntry& entry);

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -114,11 +115,19 @@ TEST_F(SingleInstanceTest, TerminalStartedTwiceDefersToTheRunningOne) {
     finish(running);
 }
 
-TEST_F(SingleInstanceTest, TerminalWithoutLoginEndsAtTheLoginGate) {
+TEST_F(SingleInstanceTest, TerminalAskedToStopDuringLoginEndsAtTheLoginGate) {
+    // Nobody answers at the control address, so the login window waits for
+    // its user; a termination request must still end the process cleanly.
+    m_env.insert("TERMINAL_CONTROL_URL", "http://127.0.0.1:9/v3clientcontrol");
     QProcess terminal;
     start(terminal, TERMINAL_PATH, {});
-    ASSERT_TRUE(terminal.waitForFinished(60000)) << terminal.readAllStandardError().constData();
-    EXPECT_EQ(terminal.exitStatus(), QProcess::NormalExit);
+    const QString instanceSocket = QDir(m_tmp.path()).filePath("TAVIKStockPro");
+    for (int i = 0; i < 300 && !QFile::exists(instanceSocket); ++i) QThread::msleep(20);
+    ASSERT_TRUE(QFile::exists(instanceSocket)) << "the terminal never took its instance name";
+    QThread::msleep(500);  // let the login view come up
+    terminal.terminate();
+    ASSERT_TRUE(terminal.waitForFinished(30000));
+    EXPECT_EQ(terminal.exitStatus(), QProcess::NormalExit) << terminal.readAllStandardError().constData();
     EXPECT_EQ(terminal.exitCode(), 0) << terminal.readAllStandardError().constData();
 }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "ChartTestSupport.h"
+#include "chart/TitleBar.h"
 #include "formula/FormulaService.h"
 #include "voridedeze.h"
 
@@ -94,13 +95,13 @@ TEST(ChartPanes, ClearFormulaEntirelyDetachesTitleBars) {
     panel.addFormula("KLINE", "KSCALES", "KCROSSHAIR");
     KReply r = threeDays();
     panel->onUpdateKLine(r.body(), 0);
-    EXPECT_EQ(title->paneSet, panel->paneSet(0));
-    EXPECT_EQ(title->curX, 2);
+    EXPECT_EQ(title->paneSet(), panel->paneSet(0));
+    EXPECT_EQ(title->curX(), 2);
     panel->clearFormula(false);
     EXPECT_EQ(panel->paneSetCount(), 0);
     EXPECT_EQ(panel->getKLineCount(), 0);
     EXPECT_EQ(panel.layerCount(), 0);
-    EXPECT_EQ(title->paneSet, nullptr);
+    EXPECT_EQ(title->paneSet(), nullptr);
 }
 
 TEST(ChartPanes, RemoveFormulaCountsFromTheEnd) {

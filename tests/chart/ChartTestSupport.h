@@ -11,22 +11,6 @@
 #include "chart/QChart.h"
 #include "vadizada.h"
 
-// Stands in for the title bar (global, as the chart finds it by class name).
-class TitleBar : public QObject {
-    Q_OBJECT
-public:
-    using QObject::QObject;
-    Q_INVOKABLE void setCTXData(std::vector<CTXData>* vctx) {
-        paneSet = vctx;
-        ++feeds;
-    }
-    Q_INVOKABLE void setCurX(int x) { curX = x; }
-
-    std::vector<CTXData>* paneSet = nullptr;
-    int curX = -100;
-    int feeds = 0;
-};
-
 namespace charttest {
 
 // Close of 15:00 China time on trading day i (consecutive calendar days).

@@ -1,0 +1,62 @@
+import QtQuick 2.15
+import QtQuick.Layouts 1.15
+import QMyStockService 1.0
+import "theme"
+
+// The home tab: the main indices, each with a place for its minute chart,
+// and the first watch-list group. Clicking an index opens its security view.
+FocusScope {
+    id: homeView
+
+    property var indices: [
+        { "code": "1A0001", "market": 1, "name": "上证指数" },
+        { "code": "399001", "market": 2, "name": "深证成指" },
+        { "code": "399006", "market": 2, "name": "创业板指" },
+        { "code": "1A0004", "market": 1, "name": "沪深300" }
+    ]
+
+    signal changeToMQView(var query)
+    signal updateTabsUrl(string title, string url)
+
+    function setQuery(query) {}
+    function updateQuery(query) {}
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.background
+    }
+
+    GridLayout {
+        id: grid
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.right: side.left
+        anchors.margins: 6
+        columns: 2
+        rowSpacing: 6
+        columnSpacing: 6
+
+        Repeater {
+            model: homeView.indices
+            HomeIndexView {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                code: modelData.code
+                market: modelData.market
+                name: modelData.name
+                onOpen: homeView.changeToMQView({ "code": code, "market": market, "name": name })
+            }
+        }
+    }
+
+    HomeMyStockView {
+        id: side
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.margins: 6
+        width: Math.min(300, parent.width * 0.28)
+        onOpen: homeView.changeToMQView(query)
+    }
+}

@@ -1,0 +1,5 @@
+#include <QtQuickTest>
+
+#include "QmlTestSetup.h"
+
+QUICK_TEST_MAIN_WITH_SETUP(qml_tests, QmlTestSetup)
