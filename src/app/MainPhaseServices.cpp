@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include "formula/FormulaSetUp.h"
 #include "formula/QBaseService.h"
 #include "quote/QuoteEngineThread.h"
 #include "quote/StockDictionary.h"
@@ -31,6 +32,7 @@ MainPhaseServices::~MainPhaseServices() { stop(); }
 
 void MainPhaseServices::start() {
     if (m_engine) return;
+    formula::setUpFormulas(HFileIO().getDefaultPath());
     // The server address store belongs to the GUI thread, so the description
     // is read here and handed to the engine thread.
     const QuoteServerDescription server =

@@ -2,6 +2,8 @@
 
 #include <QtQml>
 
+#include "chart/FChart.h"
+#include "chart/QChart.h"
 #include "formula/QBaseService.h"
 #include "models/MQModel.h"
 #include "models/PriceModel.h"
@@ -29,4 +31,6 @@ void registerQmlTypes() {
     qmlRegisterType<MQModel>("MQModel", 1, 0, "MQModel");
     qmlRegisterType<PriceModel>("PriceModel", 1, 0, "PriceModel");
     qmlRegisterType<QDetailedModel>("QDetailedModel", 1, 0, "QDetailedModel");
+    qmlRegisterType<FChart>("FChart", 1, 0, "FChart");
+    qmlRegisterType<QChart>("QChart", 1, 0, "QChart");
 }

@@ -1,6 +1,8 @@
 #include "formula/QBaseService.h"
 
+#include <QByteArray>
 #include <QDebug>
+#include <QFile>
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -9,18 +11,21 @@
 #include <QMutexLocker>
 #include <QRegExp>
 
+#include <charconv>
 #include <cmath>
 #include <iomanip>
 #include <limits>
 #include <locale>
 #include <sstream>
 
+#include "formula/FormulaService.h"
 #include "util/HFileIO.h"
 #include "util/HUtil.h"
 
 const char* const QBaseService::kAppName = "TAVIKStockPro";
 const char* const QBaseService::kAppVersion = "tavik_winpc_tax1_1.000006";
 const char* const QBaseService::kOwnGroupsFile = "formula_group_own.json";
+const char* const QBaseService::kParamFile = "index.param";
 
 namespace {
 
@@ -179,46 +184,113 @@ bool QBaseService::roundParamValue(double value, float* rounded) {
     return true;
 }
 
+namespace {
+
+// A float as the shortest decimal that reads back as the same float, so
+// 12.35f reaches the scripts as 12.35 rather than 12.350000381469727.
+double displayValue(float value) {
+    char buffer[48];
+    const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    if (result.ec != std::errc()) return double(value);
+    return QByteArray(buffer, int(result.ptr - buffer)).toDouble();
+}
+
+QJsonArray paramsJson(const std::vector<formula::FormulaParam>& params) {
+    QJsonArray out;
+    for (const formula::FormulaParam& param : params) {
+        out.append(QJsonObject{{"name", QString::fromStdString(param.name)},
+                               {"value", displayValue(param.value)},
+                               {"min", displayValue(param.min)},
+                               {"max", displayValue(param.max)}});
+    }
+    return out;
+}
+
+int maskOfFlag(int flag) {
+    if (flag == 0) return formula::BasicFormulaFactory::MainChart1 | formula::BasicFormulaFactory::MainChart2;
+    if (flag == 1) return 60;  // 4 | 8 | 16 | 32: every sub-chart bit
+    return 63;
+}
+
+// A parameter value from the scripts: a number or a numeric text.
+bool scriptNumber(const QJsonValue& value, double* number) {
+    if (value.isDouble()) {
+        *number = value.toDouble();
+        return true;
+    }
+    if (!value.isString()) return false;
+    bool ok = false;
+    *number = value.toString().trimmed().toDouble(&ok);
+    return ok;
+}
+
+}  // namespace
+
+QString QBaseService::paramFilePath() {
+    return HFileIO().defaultPathOf(kParamFile);
+}
+
 QJsonArray QBaseService::getFormulaNames(int flag, bool checkPermission) const {
-    // joins the registry: formulasOfType(3 / 60 / 63 by flag) in registration
-    // order, filtered by hasPermission when checkPermission is set.
-    Q_UNUSED(flag);
-    Q_UNUSED(checkPermission);
-    return QJsonArray();
+    QJsonArray names;
+    for (const formula::FormulaFactoryPtr& factory : formula::FormulaService::instance().formulasOfType(maskOfFlag(flag))) {
+        const QString functionId = QString::fromStdString(factory->functionId());
+        if (checkPermission && !hasPermission(functionId)) continue;
+        names.append(QJsonObject{{"name", QString::fromStdString(factory->name())}, {"permission", functionId}});
+    }
+    return names;
 }
 
 QVariant QBaseService::getFormula(const QString& name) const {
-    // joins the registry: current parameters as [{name, value, min, max}].
-    Q_UNUSED(name);
-    return QVariant();
+    const formula::FormulaFactoryPtr factory = formula::FormulaService::instance().find(name.toStdString());
+    if (!factory) return QVariant();
+    return QVariant(paramsJson(factory->params()));
 }
 
 QVariant QBaseService::getFormulaDefault(const QString& name) const {
-    // joins the registry: default parameters as [{name, value, min, max}].
-    Q_UNUSED(name);
-    return QVariant();
+    const formula::FormulaFactoryPtr factory = formula::FormulaService::instance().find(name.toStdString());
+    if (!factory) return QVariant();
+    return QVariant(paramsJson(factory->defaultParams()));
 }
 
-void QBaseService::setFormulaParam(const QString& name, const QJsonObject& json) {
-    // joins the registry: store roundParamValue of each "args"[i].value into
-    // the formula's current parameters, then rewrite "index.param".
-    Q_UNUSED(name);
-    Q_UNUSED(json);
+bool QBaseService::setFormulaParam(const QString& name, const QJsonObject& json) {
+    formula::FormulaService& registry = formula::FormulaService::instance();
+    const formula::FormulaFactoryPtr factory = registry.find(name.toStdString());
+    if (factory) {
+        std::vector<formula::FormulaParam>& params = factory->params();
+        const QJsonArray args = json.value("args").toArray();
+        for (int i = 0; i < args.size() && i < int(params.size()); ++i) {
+            double requested = 0.0;
+            float rounded = 0.0f;
+            if (!scriptNumber(args.at(i).toObject().value("value"), &requested) ||
+                !roundParamValue(requested, &rounded)) {
+                qWarning() << "QBaseService: parameter" << i << "of" << name << "is no usable number; unchanged";
+                continue;
+            }
+            params[size_t(i)].value = rounded;
+        }
+    }
+    return registry.saveParams(QFile::encodeName(paramFilePath()).toStdString());
 }
 
 QJsonArray QBaseService::getFormulaGroupNames() const {
     QJsonArray names;
-    // joins the registry: the built-in groups as {name, permission} come first.
+    for (const formula::FormulaService::GroupPtr& group : formula::FormulaService::instance().groups()) {
+        names.append(QJsonObject{{"name", QString::fromStdString(group->name)},
+                                 {"permission", QString::fromStdString(group->permission)}});
+    }
     for (const QJsonValue& group : getLoadLocalFormulaGroup()) names.append(group);
     return names;
 }
 
 QStringList QBaseService::getFormulaGroup(const QString& name) const {
-    // joins the registry: a built-in group of that name answers first.
+    QStringList formulas;
+    if (const formula::FormulaService::GroupPtr group = formula::FormulaService::instance().findGroup(name.toStdString())) {
+        for (const std::string& member : group->formulas) formulas << QString::fromStdString(member);
+    }
+    if (!formulas.isEmpty()) return formulas;
     const QJsonArray own = getLoadLocalFormulaGroup();
     const int index = indexOfOwnGroup(own, name);
     if (index < 0) return QStringList();
-    QStringList formulas;
     for (const QJsonValue& formula : own.at(index).toObject().value("formulas").toArray())
         formulas << formula.toString();
     return formulas;

@@ -27,6 +27,7 @@ public:
     static const char* const kAppName;        // "TAVIKStockPro"
     static const char* const kAppVersion;     // "tavik_winpc_tax1_1.000006"
     static const char* const kOwnGroupsFile;  // "formula_group_own.json"
+    static const char* const kParamFile;      // "index.param"
 
     // Application identity: appName, appVer, pcID. Built on every call.
     Q_INVOKABLE QJsonObject getBaseInfo() const;
@@ -40,13 +41,31 @@ public:
     Q_INVOKABLE QVariant getServerAddressValue(const QString& path) const;
     Q_INVOKABLE void setServerAddress(const QJsonObject& json);
 
-    // Formula catalogue, answered from the formula registry.
+    // Formula catalogue, answered from the process-wide formula registry.
+    // [{"name", "permission"}] of the main-chart formulas (flag 0), the
+    // sub-chart ones (flag 1) or both (any other flag), in registration
+    // order; with checkPermission, guarded formulas the user may not use
+    // are left out.
     Q_INVOKABLE QJsonArray getFormulaNames(int flag, bool checkPermission) const;
+    // [{"name", "value", "min", "max"}] of the current (default) parameters;
+    // an invalid variant for a name that is not registered.
     Q_INVOKABLE QVariant getFormula(const QString& name) const;
     Q_INVOKABLE QVariant getFormulaDefault(const QString& name) const;
-    Q_INVOKABLE void setFormulaParam(const QString& name, const QJsonObject& json);
+    // Stores json.args[i].value, rounded to four significant digits
+    // (roundParamValue), as parameter i; a value that is no number or does
+    // not fit a float leaves its parameter unchanged. Then rewrites
+    // kParamFile, even for an unknown name. False when it could not be
+    // written.
+    Q_INVOKABLE bool setFormulaParam(const QString& name, const QJsonObject& json);
+    // The built-in groups as {"name", "permission"}, then every own group as
+    // stored.
     Q_INVOKABLE QJsonArray getFormulaGroupNames() const;
+    // The members of the built-in group of that name; when it has none, the
+    // "formulas" of the first own group of that name.
     Q_INVOKABLE QStringList getFormulaGroup(const QString& name) const;
+
+    // Where the parameter file lives: kParamFile in the data directory.
+    static QString paramFilePath();
 
     // The user's own groups: a JSON array of {"name", "formulas", ...} kept
     // in kOwnGroupsFile, rewritten whole (atomically, indented) on each

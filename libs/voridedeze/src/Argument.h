@@ -1,0 +1,41 @@
+// FmlArgument: a named value handed across the C interface (static
+// arguments, data from the miss callback, host-function operands, variable
+// views).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "voridedeze.h"
+
+struct FmlArgument {
+    enum class Content { Empty, Numbers, Text };
+
+    std::string name;
+    Content content = Content::Empty;
+    bool literal = false;
+    // Numbers written through fml_argument_data. Copied and resized as
+    // floats only, so raw 32-bit patterns survive bit for bit.
+    std::vector<float> storage;
+    int count = 0;
+    // When set, the numbers live elsewhere (a variable's buffer, an
+    // operand); fml_argument_data_number reads them instead of storage.
+    const float *view = nullptr;
+    std::string text;
+    // True once the numbers were checked for NaN and infinities.
+    bool verified = false;
+
+    void clear()
+    {
+        content = Content::Empty;
+        literal = false;
+        count = 0;
+        view = nullptr;
+        text.clear();
+        verified = false;
+    }
+    float *writeNumbers(int n);
+    const float *numbers() const;
+    // Index of the first NaN or infinite value, or -1.
+    int firstNonFinite() const;
+};

@@ -1,0 +1,230 @@
+// Recursive averages Y = a * X + (1 - a) * Y'. Shared rule:
+//
+//   The recursion runs over each run of consecutive valid inputs on its
+//   own: it is seeded with X at the run's first bar (no warm-up), an
+//   invalid input gives no value and the next valid bar seeds it again.
+//   The state is kept in double precision.
+#include <algorithm>
+
+#include "Builtins.h"
+
+namespace vdz {
+
+namespace {
+
+// One run of valid values: y[0] = x[0], y[j] = a x[j] + b y[j - 1].
+// Long runs are cut into kLanes segments whose recurrences (started from 0,
+// the first from x[0]) run side by side, so the latency of one long chain
+// is paid once per kLanes bars; each segment then adds the true value
+// carried in from the one before, scaled by b^(t + 1):
+//   y[s + t] = local[s + t] + b^(t + 1) y[s - 1].
+void recurseRun(Call &c, const float *x, int len, double a, float *out)
+{
+    const double b = 1.0 - a;
+    constexpr int kLanes = 8;
+    if (len < 64 * kLanes) {
+        double y = x[0];
+        out[0] = x[0];
+        for (int j = 1; j < len; ++j) {
+            y = a * x[j] + b * y;
+            out[j] = static_cast<float>(y);
+        }
+        return;
+    }
+    const int seg = (len + kLanes - 1) / kLanes;
+    const int lastLength = len - (kLanes - 1) * seg;
+    double *power = c.doubles(1, static_cast<size_t>(seg));
+    // The local recurrences are kept in out as floats: the correction added
+    // below is small against them, so the result stays within a float's
+    // rounding of the sequential recurrence.
+    double y0 = x[0], y1 = 0, y2 = 0, y3 = 0, y4 = 0, y5 = 0, y6 = 0, y7 = 0;  // a x[0] + b x[0] = x[0]
+    const float *x0 = x, *x1 = x + seg, *x2 = x + 2 * seg, *x3 = x + 3 * seg, *x4 = x + 4 * seg, *x5 = x + 5 * seg,
+                *x6 = x + 6 * seg, *x7 = x + 7 * seg;
+    float *o0 = out, *o1 = out + seg, *o2 = out + 2 * seg, *o3 = out + 3 * seg, *o4 = out + 4 * seg, *o5 = out + 5 * seg,
+          *o6 = out + 6 * seg, *o7 = out + 7 * seg;
+    for (int t = 0; t < lastLength; ++t) {
+        y0 = a * x0[t] + b * y0;
+        y1 = a * x1[t] + b * y1;
+        y2 = a * x2[t] + b * y2;
+        y3 = a * x3[t] + b * y3;
+        y4 = a * x4[t] + b * y4;
+        y5 = a * x5[t] + b * y5;
+        y6 = a * x6[t] + b * y6;
+        y7 = a * x7[t] + b * y7;
+        o0[t] = static_cast<float>(y0);
+        o1[t] = static_cast<float>(y1);
+        o2[t] = static_cast<float>(y2);
+        o3[t] = static_cast<float>(y3);
+        o4[t] = static_cast<float>(y4);
+        o5[t] = static_cast<float>(y5);
+        o6[t] = static_cast<float>(y6);
+        o7[t] = static_cast<float>(y7);
+    }
+    double last[kLanes] = {0, 0, 0, 0, 0, 0, 0, y7};
+    for (int t = lastLength; t < seg; ++t) {
+        y0 = a * x0[t] + b * y0;
+        y1 = a * x1[t] + b * y1;
+        y2 = a * x2[t] + b * y2;
+        y3 = a * x3[t] + b * y3;
+        y4 = a * x4[t] + b * y4;
+        y5 = a * x5[t] + b * y5;
+        y6 = a * x6[t] + b * y6;
+        o0[t] = static_cast<float>(y0);
+        o1[t] = static_cast<float>(y1);
+        o2[t] = static_cast<float>(y2);
+        o3[t] = static_cast<float>(y3);
+        o4[t] = static_cast<float>(y4);
+        o5[t] = static_cast<float>(y5);
+        o6[t] = static_cast<float>(y6);
+    }
+    last[0] = y0;
+    last[1] = y1;
+    last[2] = y2;
+    last[3] = y3;
+    last[4] = y4;
+    last[5] = y5;
+    last[6] = y6;
+    // Powers below 1e-290 are dropped: their terms are far below a float's
+    // resolution and would otherwise turn into slow subnormal numbers.
+    double p = b;
+    for (int t = 0; t < seg; ++t) {
+        power[t] = p;
+        p = p > 1e-290 ? p * b : 0.0;
+    }
+    double carry = last[0];
+    for (int k = 1; k < kLanes; ++k) {
+        float *o = out + k * seg;
+        const int length = k == kLanes - 1 ? lastLength : seg;
+        for (int t = 0; t < length; ++t)
+            o[t] = static_cast<float>(o[t] + carry * power[t]);
+        carry = last[k] + carry * power[length - 1];
+    }
+}
+
+// The recursion over every run of valid values (see the shared rule).
+void recurse(Call &c, const float *x, int n, double weight, float *out)
+{
+    int i = 0;
+    while (i < n) {
+        while (i < n && x[i] == kInvalid)
+            out[i++] = kInvalid;
+        const int begin = i;
+        while (i < n && x[i] != kInvalid)
+            ++i;
+        if (i > begin)
+            recurseRun(c, x + begin, i - begin, weight, out + begin);
+    }
+}
+
+bool smoothing(Call &c, Value *a, Value &r, double N, double weight)
+{
+    const int n = c.bars;
+    float *out = c.newSeries(r);
+    if (N == 0.0) {
+        std::fill(out, out + n, kInvalid);
+        return true;
+    }
+    recurse(c, a[0].data, n, weight, out);
+    return true;
+}
+
+}  // namespace
+
+// EMA(X, N), and its other name EXPMA(X, N): a = 2 / (N + 1). N = 0: no value.
+bool fnEma(Call &c, Value *a, Value &r)
+{
+    double N;
+    if (!c.series(a, 0) || !c.length(a, 1, N))
+        return false;
+    return smoothing(c, a, r, N, 2.0 / (N + 1.0));
+}
+
+// SMA(X, N, M): a = M / N, 0 < M <= N (else the run fails). N = 0: no value.
+bool fnSma(Call &c, Value *a, Value &r)
+{
+    double N;
+    float M;
+    if (!c.series(a, 0) || !c.length(a, 1, N) || !c.number(a, 2, M))
+        return false;
+    if (N == 0.0)
+        return smoothing(c, a, r, 0.0, 0.0);
+    if (!isValid(M) || M <= 0.0f || static_cast<double>(M) > N)
+        return c.fail("M must lie in (0, N], got %g for N = %g", static_cast<double>(M), N);
+    return smoothing(c, a, r, N, static_cast<double>(M) / N);
+}
+
+// DMA(X, A): the weight a = A, a number or a series read at each bar. A bar
+// whose A is invalid or outside (0, 1] has no value and restarts the
+// recursion like an invalid input.
+bool fnDma(Call &c, Value *a, Value &r)
+{
+    if (!c.series(a, 0) || !a[1].isNumeric())
+        return c.series(a, 0) && c.series(a, 1);
+    const int n = c.bars;
+    const float *x = a[0].data;
+    float *out = c.newSeries(r);
+    const bool perBar = a[1].kind == Kind::Series;
+    if (!perBar) {
+        const float w = a[1].number;
+        if (w == kInvalid || !(w > 0.0f && w <= 1.0f))
+            std::fill(out, out + n, kInvalid);
+        else
+            recurse(c, x, n, w, out);
+        return true;
+    }
+    bool seeded = false;
+    double y = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const float w = perBar ? a[1].data[i] : a[1].number;
+        const float v = x[i];
+        if (v == kInvalid || w == kInvalid || !(w > 0.0f && w <= 1.0f)) {
+            out[i] = kInvalid;
+            seeded = false;
+            continue;
+        }
+        y = seeded ? w * static_cast<double>(v) + (1.0 - w) * y : static_cast<double>(v);
+        seeded = true;
+        out[i] = static_cast<float>(y);
+    }
+    return true;
+}
+
+// EXPMEMA(X, N): like EMA (a = 2 / (N + 1)) but seeded with the mean of a
+// run's first N values: the first N - 1 bars of each run have no value.
+// N = 0: no value.
+bool fnExpmema(Call &c, Value *a, Value &r)
+{
+    int N;
+    if (!c.series(a, 0) || !c.count(a, 1, N))
+        return false;
+    const int n = c.bars;
+    const float *x = a[0].data;
+    float *out = c.newSeries(r);
+    if (N == 0) {
+        std::fill(out, out + n, kInvalid);
+        return true;
+    }
+    const double weight = 2.0 / (N + 1.0);
+    int runLength = 0;
+    double y = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const float v = x[i];
+        if (v == kInvalid) {
+            out[i] = kInvalid;
+            runLength = 0;
+            y = 0.0;
+            continue;
+        }
+        ++runLength;
+        if (runLength < N) {
+            y += v;
+            out[i] = kInvalid;
+            continue;
+        }
+        y = runLength == N ? (y + v) / N : weight * v + (1.0 - weight) * y;
+        out[i] = static_cast<float>(y);
+    }
+    return true;
+}
+
+}  // namespace vdz

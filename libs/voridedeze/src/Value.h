@@ -1,0 +1,33 @@
+// One operand of the VM stack, a variable's content or a function result.
+#pragma once
+
+#include <cstdint>
+
+struct FmlArgument;
+
+namespace vdz {
+
+enum class Kind : uint8_t { None, Number, Series, Text, Drawing };
+
+struct Value {
+    Kind kind = Kind::None;
+    float number = 0.0f;          // Kind::Number
+    const float *data = nullptr;  // Kind::Series: one float per bar
+    int buffer = -1;              // pool buffer this value owns (a temporary), or -1
+    const char *text = nullptr;   // Kind::Text: NUL-terminated, stable for the run
+    int drawing = -1;             // Kind::Drawing: index into the run's drawings
+    // Set while the numbers came from outside (miss callback, static argument)
+    // and have not been checked for NaN and infinities yet.
+    FmlArgument *source = nullptr;
+
+    static Value makeNumber(float v) { Value r; r.kind = Kind::Number; r.number = v; return r; }
+    static Value makeText(const char *t) { Value r; r.kind = Kind::Text; r.text = t; return r; }
+    static Value makeSeries(const float *d, int buf) {
+        Value r; r.kind = Kind::Series; r.data = d; r.buffer = buf; return r;
+    }
+    bool isNumeric() const { return kind == Kind::Number || kind == Kind::Series; }
+    // A copy that does not own the buffer (variables keep the ownership).
+    Value borrowed() const { Value r = *this; r.buffer = -1; return r; }
+};
+
+}  // namespace vdz

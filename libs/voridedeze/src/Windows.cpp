@@ -1,0 +1,615 @@
+// Window functions. Shared rule, written once here and referred to below:
+//
+//   Bar i reads the window of N bars ending at i (i - N + 1 .. i). The bar
+//   has a value only when that window lies inside the data and holds no
+//   FMLInvalidValue; so the first N - 1 bars (the warm-up) and the N bars
+//   after an invalid input have none, and N beyond the data gives none at
+//   all. N = 0 means "every bar so far": the window runs from the first
+//   valid bar of X, for the functions that say so; the others give no
+//   value for N = 0. N must not be negative (the run fails). Where the
+//   function allows, N may be a series, read at each bar (a bar whose N is
+//   invalid or negative has no value).
+//
+// Implementation: with a number N each maximal run of valid inputs is
+// processed on its own by an O(n) kernel (sliding sums, monotonic queues),
+// which is exactly the shared rule; a series N falls back to prefix sums or
+// a direct scan of each window.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "Builtins.h"
+
+namespace vdz {
+
+namespace {
+
+// Calls kernel(begin, length) for each maximal run of valid values of x
+// (only the first run when firstOnly); bars outside the runs get kInvalid,
+// bars inside them are the kernel's to write.
+template <typename K>
+void forEachRun(const float *x, int n, float *out, bool firstOnly, K kernel)
+{
+    int invalid = 0;
+    for (int i = 0; i < n; ++i)
+        invalid += x[i] == kInvalid ? 1 : 0;
+    if (invalid == 0) {
+        if (n > 0)
+            kernel(0, n);
+        return;
+    }
+    int i = 0;
+    bool done = false;
+    while (i < n) {
+        while (i < n && x[i] == kInvalid)
+            out[i++] = kInvalid;
+        const int begin = i;
+        while (i < n && x[i] != kInvalid)
+            ++i;
+        if (i == begin)
+            continue;
+        if (done)
+            std::fill(out + begin, out + i, kInvalid);
+        else
+            kernel(begin, i - begin);
+        done = firstOnly;
+    }
+}
+
+// N as a number, or as a series read at each bar.
+struct WindowLength {
+    bool perBar = false;
+    int number = 0;
+    const float *series = nullptr;
+};
+
+bool windowLength(Call &c, Value *a, int index, WindowLength &w)
+{
+    if (a[index].kind == Kind::Series) {
+        w.perBar = true;
+        w.series = a[index].data;
+        return true;
+    }
+    return c.count(a, index, w.number);
+}
+
+// Window start for bar i with a per-bar N, or -1 when the bar has no value.
+// bad[k] counts the invalid inputs in bars 0 .. k - 1.
+int perBarStart(const WindowLength &w, int i, int firstValid, const int32_t *bad, bool zeroIsAll)
+{
+    const float nv = w.series[i];
+    if (nv == kInvalid || nv < 0.0f)
+        return -1;
+    int start;
+    if (nv < 1.0f) {
+        if (!zeroIsAll || firstValid < 0)
+            return -1;
+        start = firstValid;
+    } else {
+        const double span = std::trunc(static_cast<double>(nv));
+        if (span > static_cast<double>(i) + 1.0)
+            return -1;
+        start = i - static_cast<int>(span) + 1;
+    }
+    if (start > i || bad[i + 1] - bad[start] != 0)
+        return -1;
+    return start;
+}
+
+int firstValidIndex(const float *x, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        if (x[i] != kInvalid)
+            return i;
+    }
+    return -1;
+}
+
+// Prefix counts of invalid inputs (n + 1 entries).
+const int32_t *invalidPrefix(Call &c, const float *x, int n)
+{
+    int32_t *bad = c.ints(1, static_cast<size_t>(n) + 1);
+    bad[0] = 0;
+    for (int i = 0; i < n; ++i)
+        bad[i + 1] = bad[i] + (x[i] == kInvalid ? 1 : 0);
+    return bad;
+}
+
+// Sliding sum of f(x) over a clean run, emitting from the first full
+// window (warm-up bars get kInvalid); N = 0 accumulates from the start.
+template <typename F, typename Emit>
+void slidingSum(const float *x, int len, int N, float *out, F f, Emit emit)
+{
+    double sum = 0.0;
+    if (N == 0) {
+        for (int j = 0; j < len; ++j) {
+            sum += f(x[j]);
+            out[j] = emit(sum, j + 1);
+        }
+        return;
+    }
+    const int warm = N - 1 < len ? N - 1 : len;
+    for (int j = 0; j < warm; ++j) {
+        sum += f(x[j]);
+        out[j] = kInvalid;
+    }
+    for (int j = warm; j < len; ++j) {
+        sum += f(x[j]);
+        if (j >= N)
+            sum -= f(x[j - N]);
+        out[j] = emit(sum, N);
+    }
+}
+
+// SUM-like family: value = finish(sum of f(x) over the window, window size).
+template <typename F, typename Finish>
+bool sumFamily(Call &c, Value *a, Value &r, bool zeroIsAll, F f, Finish finish)
+{
+    WindowLength w;
+    if (!c.series(a, 0) || !windowLength(c, a, 1, w))
+        return false;
+    const int n = c.bars;
+    const float *x = a[0].data;
+    float *out = c.newSeries(r);
+    if (!w.perBar) {
+        const int N = w.number;
+        if (N == 0 && !zeroIsAll) {
+            std::fill(out, out + n, kInvalid);
+            return true;
+        }
+        forEachRun(x, n, out, N == 0, [&](int begin, int len) { slidingSum(x + begin, len, N, out + begin, f, finish); });
+        return true;
+    }
+    const int32_t *bad = invalidPrefix(c, x, n);
+    double *prefix = c.doubles(0, static_cast<size_t>(n) + 1);
+    prefix[0] = 0.0;
+    for (int i = 0; i < n; ++i)
+        prefix[i + 1] = prefix[i] + (x[i] == kInvalid ? 0.0 : f(x[i]));
+    const int first = firstValidIndex(x, n);
+    for (int i = 0; i < n; ++i) {
+        const int start = perBarStart(w, i, first, bad, zeroIsAll);
+        out[i] = start < 0 ? kInvalid : finish(prefix[i + 1] - prefix[start], i - start + 1);
+    }
+    return true;
+}
+
+// Function objects rather than functions, so the kernels inline them.
+struct Identity {
+    double operator()(float v) const { return static_cast<double>(v); }
+};
+struct NonZero {
+    double operator()(float v) const { return v != 0.0f ? 1.0 : 0.0; }
+};
+constexpr Identity identity{};
+constexpr NonZero nonZero{};
+
+// Window extremes of a clean run in O(n) without branches (van Herk / Gil
+// and Werman): with blocks of N bars, prefix[i] is the extreme from i's
+// block start to i, suffix[i] from i to its block end, and the window
+// ending at i is pick(suffix[i - N + 1], prefix[i]). prefix is built in out.
+template <typename Pick>
+void blockExtremes(const float *x, int len, int N, float *out, float *suffix, Pick pick)
+{
+    if (N > len) {
+        std::fill(out, out + len, kInvalid);
+        return;
+    }
+    for (int start = 0; start < len; start += N) {
+        const int stop = start + N < len ? start + N : len;
+        float run = x[start];
+        out[start] = run;
+        for (int i = start + 1; i < stop; ++i) {
+            run = pick(run, x[i]);
+            out[i] = run;
+        }
+        run = x[stop - 1];
+        suffix[stop - 1] = run;
+        for (int i = stop - 2; i >= start; --i) {
+            run = pick(run, x[i]);
+            suffix[i] = run;
+        }
+    }
+    for (int i = len - 1; i >= N - 1; --i)
+        out[i] = pick(suffix[i - N + 1], out[i]);
+    std::fill(out, out + (N - 1), kInvalid);
+}
+
+// Highest (sign 1) or lowest (sign -1) value of the window, or the bars
+// since it (latest occurrence on ties) when `bars` is set.
+bool extremeFamily(Call &c, Value *a, Value &r, bool highest, bool bars)
+{
+    WindowLength w;
+    if (!c.series(a, 0) || !windowLength(c, a, 1, w))
+        return false;
+    const int n = c.bars;
+    const float *x = a[0].data;
+    float *out = c.newSeries(r);
+    auto better = [highest](float candidate, float kept) { return highest ? candidate >= kept : candidate <= kept; };
+    if (!w.perBar && !bars && w.number > 0) {
+        const int N = w.number;
+        Value suffixHolder;
+        float *suffix = c.newSeries(suffixHolder);
+        forEachRun(x, n, out, false, [&](int begin, int len) {
+            if (highest)
+                blockExtremes(x + begin, len, N, out + begin, suffix, [](float p, float q) { return p > q ? p : q; });
+            else
+                blockExtremes(x + begin, len, N, out + begin, suffix, [](float p, float q) { return p < q ? p : q; });
+        });
+        c.ctx.pool.release(suffixHolder.buffer);
+        return true;
+    }
+    if (!w.perBar) {
+        const int N = w.number;
+        int32_t *queue = c.ints(0, static_cast<size_t>(n) + 1);
+        forEachRun(x, n, out, N == 0, [&](int begin, int len) {
+            const float *v = x + begin;
+            int head = 0, tail = 0;
+            for (int j = 0; j < len; ++j) {
+                while (tail > head && better(v[j], v[queue[tail - 1]]))
+                    --tail;
+                queue[tail++] = j;
+                if (N > 0 && queue[head] <= j - N)
+                    ++head;
+                if (N == 0 || j >= N - 1)
+                    out[begin + j] = bars ? static_cast<float>(j - queue[head]) : v[queue[head]];
+                else
+                    out[begin + j] = kInvalid;
+            }
+        });
+        return true;
+    }
+    const int32_t *bad = invalidPrefix(c, x, n);
+    const int first = firstValidIndex(x, n);
+    for (int i = 0; i < n; ++i) {
+        const int start = perBarStart(w, i, first, bad, true);
+        if (start < 0) {
+            out[i] = kInvalid;
+            continue;
+        }
+        int best = i;
+        for (int k = i - 1; k >= start; --k) {
+            if (highest ? x[k] > x[best] : x[k] < x[best])
+                best = k;
+        }
+        out[i] = bars ? static_cast<float>(i - best) : x[best];
+    }
+    return true;
+}
+
+// Windowed variance: sums of (x - shift) keep the cancellation small; the
+// sums are recomputed exactly every `period` bars to stop drift.
+template <typename Finish>
+bool varianceFamily(Call &c, Value *a, Value &r, int minimumN, Finish finish)
+{
+    int N;
+    if (!c.series(a, 0) || !c.count(a, 1, N))
+        return false;
+    const int n = c.bars;
+    const float *x = a[0].data;
+    float *out = c.newSeries(r);
+    if (N < minimumN) {
+        std::fill(out, out + n, kInvalid);
+        return true;
+    }
+    const int period = std::max(N, 1024);
+    const double inverseN = 1.0 / N;
+    forEachRun(x, n, out, false, [&](int begin, int len) {
+        const float *v = x + begin;
+        double shift = v[0], s1 = 0.0, s2 = 0.0;
+        int sinceExact = 0;
+        for (int j = 0; j < len; ++j) {
+            const double d = v[j] - shift;
+            s1 += d;
+            s2 += d * d;
+            if (j >= N) {
+                const double e = v[j - N] - shift;
+                s1 -= e;
+                s2 -= e * e;
+            }
+            if (j < N - 1) {
+                out[begin + j] = kInvalid;
+                continue;
+            }
+            if (++sinceExact >= period) {
+                sinceExact = 0;
+                shift = v[j - N + 1];
+                s1 = s2 = 0.0;
+                for (int k = j - N + 1; k <= j; ++k) {
+                    const double e = v[k] - shift;
+                    s1 += e;
+                    s2 += e * e;
+                }
+            }
+            double m2 = s2 - s1 * s1 * inverseN;
+            if (m2 < 0.0)
+                m2 = 0.0;
+            out[begin + j] = static_cast<float>(finish(m2, N));
+        }
+    });
+    return true;
+}
+
+}  // namespace
+
+// MA(X, N): mean of the window. N = 0: no value. N may be a series.
+bool fnMa(Call &c, Value *a, Value &r)
+{
+    return sumFamily(c, a, r, false, identity, [](double s, int size) { return static_cast<float>(s / size); });
+}
+// SUM(X, N): sum of the window. N = 0: every bar so far. N may be a series.
+bool fnSum(Call &c, Value *a, Value &r)
+{
+    return sumFamily(c, a, r, true, identity, [](double s, int) { return static_cast<float>(s); });
+}
+// COUNT(X, N): bars of the window where X is nonzero. N = 0: every bar so
+// far. N may be a series.
+bool fnCount(Call &c, Value *a, Value &r)
+{
+    return sumFamily(c, a, r, true, nonZero, [](double s, int) { return static_cast<float>(s); });
+}
+// EVERY(X, N): 1 when X is nonzero on every bar of the window, else 0.
+// N = 0: every bar so far. N may be a series.
+bool fnEvery(Call &c, Value *a, Value &r)
+{
+    return sumFamily(c, a, r, true, nonZero, [](double s, int size) { return s >= size ? 1.0f : 0.0f; });
+}
+// EXIST(X, N): 1 when X is nonzero on some bar of the window, else 0.
+// N = 0: every bar so far. N may be a series.
+bool fnExist(Call &c, Value *a, Value &r)
+{
+    return sumFamily(c, a, r, true, nonZero, [](double s, int) { return s > 0.0 ? 1.0f : 0.0f; });
+}
+// HHV(X, N), LLV(X, N): highest and lowest value of the window. N = 0:
+// every bar so far. N may be a series.
+bool fnHhv(Call &c, Value *a, Value &r) { return extremeFamily(c, a, r, true, false); }
+bool fnLlv(Call &c, Value *a, Value &r) { return extremeFamily(c, a, r, false, false); }
+// HHVBARS(X, N), LLVBARS(X, N): bars from the highest (lowest) value of the
+// window to bar i, 0 when it is bar i; on ties the latest bar counts.
+bool fnHhvbars(Call &c, Value *a, Value &r) { return extremeFamily(c, a, r, true, true); }
+bool fnLlvbars(Call &c, Value *a, Value &r) { return extremeFamily(c, a, r, false, true); }
+
+// STD(X, N): sample standard deviation (divisor N - 1); N < 2: no value.
+bool fnStd(Call &c, Value *a, Value &r)
+{
+    return varianceFamily(c, a, r, 2, [](double m2, int N) { return std::sqrt(m2 / (N - 1)); });
+}
+// STDP(X, N): population standard deviation (divisor N); N = 0: no value.
+bool fnStdp(Call &c, Value *a, Value &r)
+{
+    return varianceFamily(c, a, r, 1, [](double m2, int N) { return std::sqrt(m2 / N); });
+}
+// VAR(X, N): sample variance (divisor N - 1); N < 2: no value.
+bool fnVar(Call &c, Value *a, Value &r)
+{
+    return varianceFamily(c, a, r, 2, [](double m2, int N) { return m2 / (N - 1); });
+}
+// VARP(X, N): population variance (divisor N); N = 0: no value.
+bool fnVarp(Call &c, Value *a, Value &r)
+{
+    return varianceFamily(c, a, r, 1, [](double m2, int N) { return m2 / N; });
+}
+
+// AVEDEV(X, N): mean absolute deviation from the window's mean; N = 0: no
+// value. O(n * N).
+bool fnAvedev(Call &c, Value *a, Value &r)
+{
+    int N;
+    if (!c.series(a, 0) || !c.count(a, 1, N))
+        return false;
+    const int n = c.bars;
+    const float *x = a[0].data;
+    float *out = c.newSeries(r);
+    if (N == 0) {
+        std::fill(out, out + n, kInvalid);
+        return true;
+    }
+    forEachRun(x, n, out, false, [&](int begin, int len) {
+        const float *v = x + begin;
+        double sum = 0.0;
+        for (int j = 0; j < len; ++j) {
+            sum += v[j];
+            if (j >= N)
+                sum -= v[j - N];
+            if (j < N - 1) {
+                out[begin + j] = kInvalid;
+                continue;
+            }
+            const double mean = sum / N;
+            double dev = 0.0;
+            for (int k = j - N + 1; k <= j; ++k)
+                dev += std::fabs(v[k] - mean);
+            out[begin + j] = static_cast<float>(dev / N);
+        }
+    });
+    return true;
+}
+
+// WMA(X, N): weighted mean of the window, weights 1 (oldest) .. N (bar i);
+// N = 0: no value.
+bool fnWma(Call &c, Value *a, Value &r)
+{
+    int N;
+    if (!c.series(a, 0) || !c.count(a, 1, N))
+        return false;
+    const int n = c.bars;
+    const float *x = a[0].data;
+    float *out = c.newSeries(r);
+    if (N == 0) {
+        std::fill(out, out + n, kInvalid);
+        return true;
+    }
+    const double weights = static_cast<double>(N) * (N + 1) / 2.0;
+    forEachRun(x, n, out, false, [&](int begin, int len) {
+        const float *v = x + begin;
+        double plain = 0.0, weighted = 0.0;
+        for (int j = 0; j < len; ++j) {
+            if (j < N) {
+                plain += v[j];
+                weighted += static_cast<double>(j + 1) * v[j];
+            } else {
+                weighted += static_cast<double>(N) * v[j] - plain;
+                plain += static_cast<double>(v[j]) - v[j - N];
+            }
+            out[begin + j] = j >= N - 1 ? static_cast<float>(weighted / weights) : kInvalid;
+        }
+    });
+    return true;
+}
+
+namespace {
+
+// Least-squares line through the window (x = 0 .. N - 1): slope and the
+// line's value at bar i. N < 2: no value.
+bool regression(Call &c, Value *a, Value &r, bool forecast)
+{
+    int N;
+    if (!c.series(a, 0) || !c.count(a, 1, N))
+        return false;
+    const int n = c.bars;
+    const float *x = a[0].data;
+    float *out = c.newSeries(r);
+    if (N < 2) {
+        std::fill(out, out + n, kInvalid);
+        return true;
+    }
+    const double st = static_cast<double>(N) * (N - 1) / 2.0;
+    const double stt = static_cast<double>(N - 1) * N * (2.0 * N - 1) / 6.0;
+    const double denominator = N * stt - st * st;
+    forEachRun(x, n, out, false, [&](int begin, int len) {
+        const float *v = x + begin;
+        double sy = 0.0, sty = 0.0;
+        for (int j = 0; j < len; ++j) {
+            if (j < N) {
+                sy += v[j];
+                sty += static_cast<double>(j) * v[j];
+            } else {
+                sty += -(sy - v[j - N]) + static_cast<double>(N - 1) * v[j];
+                sy += static_cast<double>(v[j]) - v[j - N];
+            }
+            if (j < N - 1) {
+                out[begin + j] = kInvalid;
+                continue;
+            }
+            const double slope = (N * sty - st * sy) / denominator;
+            const double value = forecast ? sy / N + slope * (N - 1) / 2.0 : slope;
+            out[begin + j] = static_cast<float>(value);
+        }
+    });
+    return true;
+}
+
+}  // namespace
+
+// SLOPE(X, N): slope of the least-squares line through the window.
+bool fnSlope(Call &c, Value *a, Value &r) { return regression(c, a, r, false); }
+// FORCAST(X, N): value of that line at bar i.
+bool fnForcast(Call &c, Value *a, Value &r) { return regression(c, a, r, true); }
+
+// REF(X, N): X of N bars before; the first N bars have no value. N = 0
+// gives X. N may be a series. Cells are copied bit for bit.
+bool fnRef(Call &c, Value *a, Value &r)
+{
+    WindowLength w;
+    if (!c.series(a, 0) || !windowLength(c, a, 1, w))
+        return false;
+    const int n = c.bars;
+    const float *x = a[0].data;
+    float *out = c.newSeries(r);
+    if (!w.perBar) {
+        const int N = std::min(w.number, n);
+        std::fill(out, out + N, kInvalid);
+        if (n > N)
+            std::memcpy(out + N, x, sizeof(float) * static_cast<size_t>(n - N));
+        return true;
+    }
+    for (int i = 0; i < n; ++i) {
+        const float nv = w.series[i];
+        if (nv == kInvalid || nv < 0.0f || static_cast<double>(nv) >= static_cast<double>(i) + 1.0) {
+            out[i] = kInvalid;
+            continue;
+        }
+        out[i] = x[i - static_cast<int>(nv)];
+    }
+    return true;
+}
+
+// LAST(X, A, B): 1 when X is nonzero on every bar from A bars ago to B
+// bars ago (both inclusive; B = 0 is bar i; A = 0 means from bar 0), else 0.
+// The shared rule applies to that window: it must lie inside the data and
+// hold no invalid value. A < B (with A > 0) fails the run.
+bool fnLast(Call &c, Value *a, Value &r)
+{
+    int A, B;
+    if (!c.series(a, 0) || !c.count(a, 1, A) || !c.count(a, 2, B))
+        return false;
+    if (A > 0 && A < B)
+        return c.fail("A (%d) must not be less than B (%d)", A, B);
+    const int n = c.bars;
+    const float *x = a[0].data;
+    const int32_t *bad = invalidPrefix(c, x, n);
+    int32_t *yes = c.ints(0, static_cast<size_t>(n) + 1);
+    yes[0] = 0;
+    for (int i = 0; i < n; ++i)
+        yes[i + 1] = yes[i] + (x[i] != kInvalid && x[i] != 0.0f ? 1 : 0);
+    float *out = c.newSeries(r);
+    for (int i = 0; i < n; ++i) {
+        const int start = A == 0 ? 0 : i - A;
+        const int end = i - B;
+        if (start < 0 || end < start || bad[end + 1] - bad[start] != 0) {
+            out[i] = kInvalid;
+            continue;
+        }
+        out[i] = yes[end + 1] - yes[start] == end - start + 1 ? 1.0f : 0.0f;
+    }
+    return true;
+}
+
+// SUMBARS(X, A): the fewest bars, counting back from bar i, whose X add up
+// to at least A; no value when the run of valid bars ending at i never
+// reaches A. A may be a series. O(n log n): the answer is the latest
+// prefix-sum position at or below the target, which is always a suffix
+// minimum of the prefix sums.
+bool fnSumbars(Call &c, Value *a, Value &r)
+{
+    if (!c.series(a, 0) || !c.series(a, 1))
+        return false;
+    const int n = c.bars;
+    const float *x = a[0].data;
+    const float *target = a[1].data;
+    float *out = c.newSeries(r);
+    double *prefix = c.doubles(0, static_cast<size_t>(n) + 1);
+    int32_t *stack = c.ints(0, static_cast<size_t>(n) + 1);
+    forEachRun(x, n, out, false, [&](int begin, int len) {
+        std::fill(out + begin, out + begin + len, kInvalid);
+        prefix[0] = 0.0;
+        int top = 0;
+        stack[top++] = 0;
+        for (int j = 0; j < len; ++j) {
+            prefix[j + 1] = prefix[j] + x[begin + j];
+            // Candidates are the positions 0 .. j whose prefix lies below
+            // every later one; their prefixes increase bottom to top.
+            const float want = target[begin + j];
+            if (want != kInvalid) {
+                const double limit = prefix[j + 1] - static_cast<double>(want);
+                int lo = 0, hi = top - 1, found = -1;
+                while (lo <= hi) {
+                    const int mid = (lo + hi) / 2;
+                    if (prefix[stack[mid]] <= limit) {
+                        found = mid;
+                        lo = mid + 1;
+                    } else {
+                        hi = mid - 1;
+                    }
+                }
+                if (found >= 0)
+                    out[begin + j] = static_cast<float>(j + 1 - stack[found]);
+            }
+            while (top > 0 && prefix[stack[top - 1]] >= prefix[j + 1])
+                --top;
+            stack[top++] = j + 1;
+        }
+    });
+    return true;
+}
+
+}  // namespace vdz

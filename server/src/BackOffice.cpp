@@ -1,0 +1,177 @@
+#include "BackOffice.h"
+
+#include "AccountApi.h"
+#include "ApiContext.h"
+#include "ApiError.h"
+#include "Clock.h"
+#include "ContentApi.h"
+#include "DatabasePool.h"
+#include "DemoAccount.h"
+#include "HttpSupport.h"
+#include "InfoPages.h"
+#include "ListeningServer.h"
+#include "SchemaMigrator.h"
+#include "SessionActivity.h"
+#include "SessionStore.h"
+#include "SqliteTransaction.h"
+#include "Universe.h"
+#include "WatchListApi.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+
+namespace backoffice {
+
+BackOffice::BackOffice(ServerConfig config, std::shared_ptr<Universe> universe, std::shared_ptr<Clock> clock)
+    : config_(std::move(config)), universe_(std::move(universe)), clock_(std::move(clock)) {
+    config_.finish();
+    if (!clock_) clock_ = std::make_shared<SystemClock>();
+}
+
+BackOffice::~BackOffice() { stop(); }
+
+std::string BackOffice::baseUrl() const { return config_.baseUrl(port_); }
+
+int BackOffice::start() {
+    std::error_code ec;
+    std::filesystem::create_directories(config_.dataDir, ec);
+    auto parent = std::filesystem::path(config_.databasePath).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+
+    {
+        SqliteDatabase db(config_.databasePath);
+        SchemaMigrator::migrate(db);
+        if (config_.seedDemo) DemoAccount::seedIfEmpty(db, PasswordHasher(config_.pbkdf2Iterations), clock_->now());
+    }
+    pool_ = std::make_unique<DatabasePool>(config_.databasePath, static_cast<size_t>(config_.databaseConnections));
+    activity_ = std::make_unique<SessionActivity>();
+
+    http_ = std::make_unique<ListeningServer>();
+    int threads = config_.threads;
+    http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+    // Replies are small and written in pieces; without this, delayed
+    // acknowledgements add some 40 ms to every keep-alive request.
+    http_->set_tcp_nodelay(true);
+    http_->set_payload_max_length(config_.maxBodyBytes);
+    http_->set_keep_alive_max_count(static_cast<size_t>(config_.keepAliveMaxCount));
+    http_->set_keep_alive_timeout(config_.keepAliveTimeoutSeconds);
+    http_->set_read_timeout(10, 0);
+    http_->set_write_timeout(10, 0);
+    http_->set_error_handler([](const httplib::Request&, httplib::Response& res) {
+        // Errors raised by the HTTP layer itself (no route, body too large,
+        // unreadable request) get the same JSON shape as our own.
+        if (!res.body.empty()) return;
+        std::string message = res.status == 404   ? "接口不存在"
+                              : res.status == 413 ? "请求体过大"
+                              : res.status == 405 ? "请求方法不支持"
+                                                  : "请求无效";
+        std::string code = res.status == 404 ? ApiError::kNotFound
+                           : res.status == 413 ? ApiError::kTooLarge
+                                               : ApiError::kBadParameter;
+        HttpSupport::sendJson(res, HttpSupport::errorBody(code, message), res.status);
+    });
+    http_->set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr error) {
+        // Handlers outside HttpSupport::guard (the HTML pages) land here; the
+        // library's default would put the exception text into a header.
+        std::string what = "unknown";
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            what = e.what();
+        } catch (...) {
+        }
+        std::fprintf(stderr, "error on %s %s: %s\n", req.method.c_str(), req.path.c_str(), what.c_str());
+        HttpSupport::sendJson(res, HttpSupport::errorBody(ApiError::kInternal, "服务器内部错误"), 500);
+    });
+    if (config_.accessLog) {
+        http_->set_logger([](const httplib::Request& req, const httplib::Response& res) {
+            std::fprintf(stderr, "%s %s %d\n", req.method.c_str(), req.path.c_str(), res.status);
+        });
+    }
+
+    port_ = config_.port == 0 ? http_->bind_to_any_port(config_.host) : (http_->bind_to_port(config_.host, config_.port) ? config_.port : -1);
+    if (port_ <= 0) throw std::runtime_error("cannot listen on " + config_.host + ":" + std::to_string(config_.port));
+    http_->widenBacklog(config_.listenBacklog);
+
+    context_ = std::unique_ptr<ApiContext>(
+        new ApiContext{config_, *pool_, *clock_, *universe_, *activity_, PasswordHasher(config_.pbkdf2Iterations),
+                       config_.baseUrl(port_)});
+    accountApi_ = std::make_unique<AccountApi>(*context_);
+    watchListApi_ = std::make_unique<WatchListApi>(*context_);
+    contentApi_ = std::make_unique<ContentApi>(*context_);
+    infoPages_ = std::make_unique<InfoPages>(*context_);
+    accountApi_->registerRoutes(*http_);
+    watchListApi_->registerRoutes(*http_);
+    contentApi_->registerRoutes(*http_);
+    infoPages_->registerRoutes(*http_);
+
+    {
+        std::lock_guard<std::mutex> lock(stateMutex_);
+        stopping_ = false;
+        running_ = true;
+    }
+    httpThread_ = std::thread([this] { http_->listen_after_bind(); });
+    backgroundThread_ = std::thread([this] { backgroundLoop(); });
+    // listen_after_bind() accepts only once it runs; wait so that a caller
+    // that connects right after start() is served, not refused.
+    while (!http_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return port_;
+}
+
+void BackOffice::requestStop() {
+    {
+        std::lock_guard<std::mutex> lock(stateMutex_);
+        stopping_ = true;
+    }
+    stateChanged_.notify_all();
+}
+
+void BackOffice::stop() {
+    requestStop();
+    if (http_) http_->stop();
+    if (httpThread_.joinable()) httpThread_.join();
+    if (backgroundThread_.joinable()) backgroundThread_.join();
+    if (pool_ && running_) flushActivity();
+    {
+        std::lock_guard<std::mutex> lock(stateMutex_);
+        running_ = false;
+    }
+    stateChanged_.notify_all();
+}
+
+void BackOffice::flushActivity() {
+    auto pending = activity_->pending();
+    if (pending.empty()) return;
+    auto db = pool_->acquire();
+    SqliteTransaction tx(*db);
+    SessionStore(*db).touch(pending);
+    tx.commit();
+    activity_->settle(pending);
+}
+
+void BackOffice::backgroundLoop() {
+    int64_t lastPurge = 0;
+    std::unique_lock<std::mutex> lock(stateMutex_);
+    while (!stopping_) {
+        stateChanged_.wait_for(lock, std::chrono::seconds(config_.activityFlushSeconds), [this] { return stopping_; });
+        if (stopping_) break;
+        lock.unlock();
+        try {
+            flushActivity();
+            int64_t now = clock_->now();
+            if (now - lastPurge >= 3600) {
+                auto db = pool_->acquire();
+                SessionStore(*db).purgeEnded(now - config_.endedSessionRetentionDays * 86400);
+                lastPurge = now;
+            }
+        } catch (const std::exception& e) {
+            // A busy database delays the write to the next round; the
+            // times stay buffered until then.
+            std::fprintf(stderr, "session activity flush failed: %s\n", e.what());
+        }
+        lock.lock();
+    }
+}
+
+}  // namespace backoffice

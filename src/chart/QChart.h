@@ -1,0 +1,166 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QQuickPaintedItem>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+#include "chart/CTXData.h"
+#include "chart/KData.h"
+#include "chart/KDataMerger.h"
+#include "formula/Formula.h"
+#include "vadizada.h"
+#include "voridedeze.h"
+
+class FChart;
+
+// One chart panel: bar sets (set 0 is the panel's security, sets 1.. are
+// overlaid securities aligned to it), one pane set of formula panes per bar
+// set, the visible window and the crosshair. Input arrives through the
+// invokable operations; the formula outputs are painted by the FChart
+// children listed in the QML property "subFChart", the frame by the scale
+// and crosshair painters (ChartPainters).
+//
+// Bar sets and pane sets are held behind stable addresses: panes, layers and
+// title bars keep pointers to them across appends and removals.
+class QChart : public QQuickPaintedItem {
+    Q_OBJECT
+public:
+    explicit QChart(QQuickItem* parent = nullptr);
+    ~QChart() override;
+
+    void paint(QPainter* painter) override;
+
+    // ---- data (bar sets) ----
+    Q_INVOKABLE int getKLineCount() const;
+    Q_INVOKABLE int getFirstKLineSize() const;
+    Q_INVOKABLE std::vector<KData>* getKData(uint index);
+    Q_INVOKABLE CTXData* getCTXData(uint index);
+    Q_INVOKABLE void setKData(QChart* aChart, uint index);
+    Q_INVOKABLE int getPointCount(int index) const;
+    Q_INVOKABLE void resetBeginEndState(bool b);
+    Q_INVOKABLE void resetBeginEndState();
+    Q_INVOKABLE QString getPosDataS(int x_pos, QString tag) const;
+    Q_INVOKABLE QString getPosDataS(QString tag) const;
+    Q_INVOKABLE float getPosDataF(int x_pos, QString tag) const;
+    Q_INVOKABLE float getPosDataF(QString tag) const;
+    Q_INVOKABLE void bindDataSignal(QObject* obj, int maxIndex);
+    Q_INVOKABLE void bindSyncDataSignal(QObject* obj, int maxIndex);
+    Q_INVOKABLE void setCycle(int cycle);
+    Q_INVOKABLE int getCycle() const;
+    Q_INVOKABLE void setLineType(QString type);
+    Q_INVOKABLE QString getLineType() const;
+    Q_INVOKABLE int getDecimal() const;
+
+    // ---- panes and formula runs ----
+    Q_INVOKABLE void appendFormula(uint index, QString name, QString scales, QString crosshair, uint make_color);
+    Q_INVOKABLE void replaceFormula(QString oName, QString nName);
+    Q_INVOKABLE void replaceFormula(QString nName);
+    Q_INVOKABLE bool removeFormula(int vIndex, int aIndex);
+    Q_INVOKABLE void clearFormula(bool bSaveFirst);
+    Q_INVOKABLE void clearFormula(QString name);
+    Q_INVOKABLE void clearFormulaOther(QString name);
+    Q_INVOKABLE void reLoadFormula();
+    Q_INVOKABLE QVariant getFormulas() const;
+    Q_INVOKABLE QString getMainName() const;
+    Q_INVOKABLE QString getPosTitle(int x) const;
+
+    // ---- window, mapping and crosshair ----
+    Q_INVOKABLE void changeShowCrosshairLine();
+    Q_INVOKABLE void setShowCrosshairLine(bool show);
+    Q_INVOKABLE bool getShowCrosshairLine() const;
+    Q_INVOKABLE int getXPoint(double x) const;
+    Q_INVOKABLE int getPointX(double i) const;
+    Q_INVOKABLE float getYPoint(int y) const;
+    Q_INVOKABLE int getPointY(double v) const;
+    Q_INVOKABLE void updateMousePoint(QChart* src, double x, double y);
+    Q_INVOKABLE void updateCrosshairPos(int x_pos);
+    Q_INVOKABLE int getCrosshairPos() const { return m_crosshair; }
+    Q_INVOKABLE int getMousePosX() const { return m_mouseX; }
+    Q_INVOKABLE int getMousePosY() const { return m_mouseY; }
+    Q_INVOKABLE int getkShowNumber() const { return m_kShowNumber; }
+    Q_INVOKABLE int getBegin() const { return m_begin; }
+    Q_INVOKABLE int getEnd() const { return m_end; }
+    Q_INVOKABLE void setkShowNumber(int n, bool reset);
+    Q_INVOKABLE void setkShowNumber(int n);
+    Q_INVOKABLE void updateReCalcShow(int begin, int end, int showNumber, int x_pos);
+    Q_INVOKABLE uint getPosTime(int x) const;
+    Q_INVOKABLE uint getCurPosTime() const;
+    Q_INVOKABLE QVariantList getTimeBarTime(int n) const;
+    Q_INVOKABLE void updateTitleBarCTXData(int x);
+
+    // Pane sets for the painters and tests (pane set k runs on bar set k).
+    int paneSetCount() const { return int(m_paneSets.size()); }
+    PaneSet* paneSet(int index) const;
+    int formulaInstanceCount() const { return int(m_formulas.size()); }
+    FmlVm* vm() const { return m_vm; }
+
+signals:
+    void crosshairChange(QChart* src, int x, int y);
+    void mousePointChange(QChart* src, int x, int y);
+    void doubleClicked(QChart* src, int x, int y);
+    void clicked(QChart* src);
+    void reCalcShow(int begin, int end, int showNumber, int x_pos);
+    void syncUpdateMinute(QuoteMinPoints* m, int index);
+    void syncUpdateKLine(QuoteKPoints* k, int index);
+    void syncUpdateKData();
+    void dataUpdate();
+
+public slots:
+    void onWidthChanged();
+    void onHeightChanged();
+    void onUpdateMinute(QuoteMinPoints* m, int index);
+    void onSyncUpdateMinute(QuoteMinPoints* m, int index);
+    void onUpdateKLine(QuoteKPoints* k, int index);
+    void onSyncUpdateKLine(QuoteKPoints* k, int index);
+    KData* getPosKData(int pos);
+
+private:
+    const KData* posKData(int pos) const;
+    const KDataSet* firstSet() const;
+    const CTXData* mainPane() const;
+    int lastBarOfFirstSet() const;
+    bool hasBars() const;
+
+    int intakeIndex(int index);
+    void attachSetToPanes(int index, const QuoteCodeInfo& info);
+    void alignOverlays(int index);
+    void moveWindowAfterKLine(int oldCount, int newCount);
+
+    void recalculate();
+    void runFormulas();
+    void layoutPane(CTXData& pane, const QRect& rect, int setIndex);
+    void unifyOverlayScales();
+    void feedLayers();
+    QList<QObject*> layers() const;
+    void notifyTitleBars(PaneSet* paneSet, int pos, bool withPos);
+
+    formula::FormulaPtr createInstance(const QString& name, uint32_t* type) const;
+    bool replacePaneInstance(CTXData& pane, const QString& name);
+    void dropInstance(FmlContext* ctx);
+    void removeDataSet(int index);
+
+    std::vector<std::unique_ptr<KDataSet>> m_dataSets;
+    int m_maxIndex = 0;
+    int m_begin = 0;
+    int m_end = 0;
+    int m_kShowNumber = 120;
+    int m_mouseX = 0;
+    int m_mouseY = 0;
+    int m_crosshair = -1;
+    bool m_showCrosshairLine = false;
+    bool m_resetWindow = true;
+    FmlVm* m_vm = nullptr;
+    std::vector<std::unique_ptr<PaneSet>> m_paneSets;
+    const KDataSet* m_currentData = nullptr;
+    std::vector<formula::FormulaPtr> m_formulas;
+    int m_cycle = 0;
+    QString m_lineType;
+
+    KDataMerger m_merger;
+    KDataSet m_incoming;  // reused for every reply
+    std::vector<float> m_overlayRefs;  // reused by every recalculation
+};

@@ -1,0 +1,44 @@
+import QtQuick 2.15
+import QChart 1.0
+import FChart 1.0
+
+// One chart panel: the chart item with its formula-output layers. The
+// chart reads "subFChart" (one FChart per pane set, in pane-set order) and
+// calls destroyFChart when a pane set goes away.
+QChart {
+    id: chart
+
+    property var subFChart: []
+    property int fchartSerial: 0
+
+    // Adds a pane set running `name` on the next data set, with its own layer.
+    function addFormula(name, scales, crosshair, color) {
+        var layer = layerComponent.createObject(chart, { objectName: "subFChart_" + fchartSerial })
+        fchartSerial += 1
+        layer.setGray(color === undefined ? 0 : color)
+        var index = subFChart.length
+        var list = subFChart.slice()
+        list.push(layer)
+        subFChart = list
+        appendFormula(index, name, scales, crosshair, color === undefined ? 0 : color)
+        return layer
+    }
+
+    function destroyFChart(subObjectName) {
+        var list = []
+        for (var i = 0; i < subFChart.length; ++i) {
+            if (subFChart[i].objectName === subObjectName)
+                subFChart[i].destroy()
+            else
+                list.push(subFChart[i])
+        }
+        subFChart = list
+    }
+
+    Component {
+        id: layerComponent
+        FChart {
+            anchors.fill: parent
+        }
+    }
+}
