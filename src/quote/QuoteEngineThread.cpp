@@ -16,9 +16,10 @@ namespace {
 
 void onReply(void* /*first*/, QuoteReply* reply) { QuoteProxy::instance()->onUpdate(reply); }
 
+// The address store answers arrays as QJsonArray; plain variant lists and
+// JSON values are taken too.
 QJsonArray asArray(const QVariant& value) {
-    if (value.canConvert<QJsonArray>() && value.userType() == qMetaTypeId<QJsonArray>())
-        return value.value<QJsonArray>();
+    if (value.userType() == qMetaTypeId<QJsonArray>()) return value.value<QJsonArray>();
     if (value.userType() == qMetaTypeId<QJsonValue>()) return value.value<QJsonValue>().toArray();
     if (value.type() == QVariant::List) return QJsonArray::fromVariantList(value.toList());
     return {};

@@ -1,7 +1,5 @@
 #include "quote/QuoteProxy.h"
 
-#include <QMutexLocker>
-
 QuoteProxy* QuoteProxy::instance() {
     static QuoteProxy* const proxy = new QuoteProxy;  // lives until the process ends
     return proxy;
@@ -10,12 +8,12 @@ QuoteProxy* QuoteProxy::instance() {
 QuoteProxy::QuoteProxy() : QObject(nullptr) {}
 
 QString QuoteProxy::serverName() const {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_serverName;
 }
 
 int QuoteProxy::serverState() const {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_serverState;
 }
 
@@ -31,7 +29,7 @@ void QuoteProxy::recordServerState(const QuoteReply* rpl) {
         if (body->server && body->server->name) name = QString::fromUtf8(body->server->name);
         state = body->state;
     }
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_serverName = name;
     m_serverState = state;
 }

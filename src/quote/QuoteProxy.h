@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QMutex>
 #include <QObject>
 #include <QString>
 
 #include <atomic>
+#include <mutex>
 
 #include "vadizada.h"
 
@@ -52,7 +52,7 @@ private:
     QuoteProxy();
     void recordServerState(const QuoteReply* rpl);
 
-    mutable QMutex m_mutex;  // guards the server name and state
+    mutable std::mutex m_mutex;  // guards the server name and state
     QString m_serverName;
     int m_serverState = 0;
     std::atomic<bool> m_deliveryEnabled{true};
