@@ -31,7 +31,8 @@ TestCase {
             { tag: "order kept", params: { "b": 2, "a": "x y" }, expected: "b=2&a=x y" },
             { tag: "empty", params: {}, expected: "" },
             { tag: "null", params: null, expected: "" },
-            { tag: "no encoding", params: { "name": "上证&指数" }, expected: "name=上证&指数" }
+            { tag: "plain text as it is", params: { "name": "上证指数", "code": "600000" }, expected: "name=上证指数&code=600000" },
+            { tag: "separators escaped", params: { "pw": "a&b=c+d%e#f" }, expected: "pw=a%26b%3Dc%2Bd%25e%23f" }
         ]
     }
 

@@ -140,6 +140,15 @@ TestCase {
         compare(loadingTexts.length, 0)
     }
 
+    function test_passwordWithFormSeparatorsLogsIn() {
+        requireBackOffice()
+        compare(backOffice.admin(["user-add", "separators", "--password", "p&w=1+2%3#"]), 0)
+        connect()
+        LoginFlow.login(context(), "separators", "p&w=1+2%3#", false, done)
+        tryCompare(testCase, "finished", 1, 10000)
+        verify(finishedOk, JSON.stringify(messages))
+    }
+
     function test_wrongPasswordShowsTheServersText() {
         requireBackOffice()
         connect()

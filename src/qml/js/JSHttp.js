@@ -22,12 +22,21 @@ var TIMEOUT_ERROR = "请求数据超时"
 var inFlight = {}
 var nextTicket = 1
 
+// Escapes only what would change the shape of a query or form body, so a
+// password or name holding "&", "=", "+", "%" or "#" arrives intact while
+// ordinary text (codes, ids, Chinese names) travels as it is.
+function escapeComponent(value) {
+    return String(value).replace(/[%&=+#]/g, function (ch) {
+        return "%" + ch.charCodeAt(0).toString(16).toUpperCase()
+    })
+}
+
 function formatQuery(params) {
     var parts = []
     if (params === null || params === undefined)
         return ""
     for (var key in params)
-        parts.push(key + "=" + params[key])
+        parts.push(escapeComponent(key) + "=" + escapeComponent(params[key]))
     return parts.join("&")
 }
 
