@@ -295,22 +295,22 @@ bool LiveMarket::forceTrade(int sec, float price, int64_t volume, char side) {
     f.price = out.price;
     forced_[static_cast<size_t>(sec)].push_back(f);
     noteTick(sec, out, tr.averageTickVolume());
-    std::fill(changed_.begin(), changed_.end(), 0);
-    changed_[static_cast<size_t>(sec)] = 1;
+    const auto& owners = indicesOf_[static_cast<size_t>(sec)];
+    for (int ix : owners) changed_[static_cast<size_t>(ix)] = 0;
     const int to = minutesBegun() - 1;
-    if (to >= 0) updateIndices(std::min(indexMinute_, to), to);
-    for (int i = 0; i < u_.size(); ++i)
-        if (changed_[static_cast<size_t>(i)]) refreshQuote(i);
+    if (to >= 0) updateIndices(std::min(indexMinute_, to), to, &owners);
+    refreshQuote(sec);
+    for (int ix : owners)
+        if (changed_[static_cast<size_t>(ix)]) refreshQuote(ix);
     return true;
 }
 
-void LiveMarket::updateIndices(int from, int to) {
+void LiveMarket::updateIndices(int from, int to, const std::vector<int>* only) {
     if (to < from) return;
     const size_t span = static_cast<size_t>(to - from + 1);
     std::vector<double> acc(span), den(span), sum(span);
     std::vector<int64_t> vol(span);
-    std::vector<double> opens(1);
-    for (int ix : indices_) {
+    for (int ix : only ? *only : indices_) {
         std::fill(acc.begin(), acc.end(), 0);
         std::fill(den.begin(), den.end(), 0);
         std::fill(sum.begin(), sum.end(), 0);
@@ -344,8 +344,10 @@ void LiveMarket::updateIndices(int from, int to) {
                 openDen += w;
             }
             ++all;
-            if (st.vol == 0 || st.price == st.preClose) ++flat;
-            else if (st.price > st.preClose) ++rise;
+            // Compare as the snapshot shows them (single precision).
+            const float price = static_cast<float>(st.price);
+            if (st.vol == 0 || price == st.preClose) ++flat;
+            else if (price > st.preClose) ++rise;
             else ++fall;
         }
         TraderState& xs = states_[static_cast<size_t>(ix)];
