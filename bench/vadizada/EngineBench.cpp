@@ -25,12 +25,14 @@ double residentMiB() {
 // One engine with the full universe, shared by the benchmarks that need one
 // (only one engine runs at a time).
 std::unique_ptr<EngineHarness> g_shared;
+std::vector<QuoteCodeInfo> g_codes;  // its code table (the recorded replies get cleared)
 
 EngineHarness& engine() {
     if (!g_shared) {
         g_shared = std::make_unique<EngineHarness>("sim://local?seed=1&clock=manual&start=2025-06-03T10:00");
         g_shared->start();
         g_shared->waitFor([](const std::vector<Captured>& r) { return r.size() >= 2; });
+        g_codes = g_shared->snapshot().at(1).codes;
     }
     return *g_shared;
 }
@@ -42,7 +44,8 @@ void stopShared() {
 
 std::vector<QuoteCodeInfo> codesOfType(int type, const char* prefix = "") {
     std::vector<QuoteCodeInfo> out;
-    for (const auto& c : engine().snapshot()[1].codes)
+    engine();
+    for (const auto& c : g_codes)
         if (c.type == type && std::strncmp(c.code, prefix, std::strlen(prefix)) == 0) out.push_back(c);
     return out;
 }

@@ -285,6 +285,18 @@ TEST_F(LiveSession, TipsAppearForAForcedLargeTrade) {
     quote_ctx_set_page(tips, 0, 50);
     quote_ctx_subscribe(tips);
     reply(tips, QUOTE_REPLY_STOCK_TIP, 0);
+    // Block tips: Shanghai A-shares hear of it, Shenzhen A-shares do not.
+    quote_ctx_t* sh = track(makeContext(QUOTE_TYPE_STOCK_TIP, QUOTE_PERIOD_REALTIME, {}));
+    quote_ctx_set_block(sh, QUOTE_BLOCK_SH_A, 0);
+    quote_ctx_set_page(sh, 0, 50);
+    quote_ctx_subscribe(sh);
+    quote_ctx_t* sz = track(makeContext(QUOTE_TYPE_STOCK_TIP, QUOTE_PERIOD_REALTIME, {}));
+    quote_ctx_set_block(sz, QUOTE_BLOCK_SZ_A, 0);
+    quote_ctx_set_page(sz, 0, 50);
+    quote_ctx_subscribe(sz);
+    for (const auto& t : reply(sh, QUOTE_REPLY_STOCK_TIP, 0).tips) EXPECT_EQ(t.info.market, 1);
+    for (const auto& t : reply(sz, QUOTE_REPLY_STOCK_TIP, 0).tips) EXPECT_EQ(t.info.market, 2);
+    const size_t szBefore = h.countFor(sz, QUOTE_REPLY_STOCK_TIP);
     quote_ctx_t* snap = track(makeContext(QUOTE_TYPE_MARKET, QUOTE_PERIOD_REALTIME, {key}));
     quote_ctx_request(snap);
     const QuoteRealTimeMarket before = reply(snap, QUOTE_REPLY_REALTIME, 0).records.at(0);
@@ -297,6 +309,9 @@ TEST_F(LiveSession, TipsAppearForAForcedLargeTrade) {
     EXPECT_STREQ(big.tips.back().value, "50000手");
     EXPECT_EQ(big.tips.back().color, 1);
     EXPECT_EQ(big.tips.back().time, kTen);
+    const Captured shTips = reply(sh, QUOTE_REPLY_STOCK_TIP, 1);
+    EXPECT_STREQ(shTips.tips.back().info.code, "600000");
+    EXPECT_EQ(h.countFor(sz, QUOTE_REPLY_STOCK_TIP), szBefore);
 
     // A trade far above the price is capped at the limit, which seals it.
     ASSERT_EQ(quote_sim_trade(&key, before.rise_limit * 2, 800000, 'B'), QUOTE_OK);
@@ -313,6 +328,30 @@ TEST_F(LiveSession, TipsAppearForAForcedLargeTrade) {
     EXPECT_EQ(quote_sim_trade(&key, 0.0f, 100, 'B'), QUOTE_E_ARGUMENT);
     const QuoteCodeKey bad = EngineHarness::key("999999", 1);
     EXPECT_EQ(quote_sim_trade(&bad, 10.0f, 100, 'B'), QUOTE_E_ARGUMENT);
+}
+
+TEST_F(LiveSession, CancelStopsUpdatesAndUpdateResumesThem) {
+    quote_ctx_t* c = board(QUOTE_BLOCK_SZ_A, 9, QUOTE_SORT_DESCENDING, 0, 10);
+    quote_ctx_subscribe(c);
+    reply(c, QUOTE_REPLY_REALTIME, 0);
+    advance(60);
+    reply(c, QUOTE_REPLY_REALTIME, 1);
+    quote_ctx_cancel(c);  // the view hides
+    advance(60);
+    advance(60);
+    EXPECT_EQ(h.countFor(c, QUOTE_REPLY_REALTIME), 2u);
+    quote_ctx_update(c);  // and shows again: a first reply, then updates
+    reply(c, QUOTE_REPLY_REALTIME, 2);
+    advance(60);
+    reply(c, QUOTE_REPLY_REALTIME, 3);
+    // A one-shot request stays one shot through update().
+    quote_ctx_t* once = board(QUOTE_BLOCK_SZ_A, 9, QUOTE_SORT_DESCENDING, 0, 10);
+    quote_ctx_request(once);
+    reply(once, QUOTE_REPLY_REALTIME, 0);
+    quote_ctx_page_down(once);
+    EXPECT_EQ(reply(once, QUOTE_REPLY_REALTIME, 1).firstNo, 10);
+    advance(60);
+    EXPECT_EQ(h.countFor(once, QUOTE_REPLY_REALTIME), 2u);
 }
 
 TEST_F(LiveSession, NothingIsDeliveredBetweenSessions) {

@@ -442,7 +442,7 @@ typedef struct QuoteStockTip {
     uint32_t reserved;
 } QuoteStockTip;
 
-/* Stock tip kinds. */
+/* Stock tip kinds (texts and colours: README.md). */
 #define QUOTE_TIP_LARGE_BUY 1
 #define QUOTE_TIP_LARGE_SELL 2
 #define QUOTE_TIP_RAPID_RISE 3
@@ -451,9 +451,6 @@ typedef struct QuoteStockTip {
 #define QUOTE_TIP_LIMIT_DOWN 6
 #define QUOTE_TIP_LIMIT_UP_OPENED 7
 #define QUOTE_TIP_LIMIT_DOWN_OPENED 8
-#define QUOTE_TIP_HIGH_VOLUME 9
-#define QUOTE_TIP_NEW_HIGH 10
-#define QUOTE_TIP_NEW_LOW 11
 
 /* Server description: three C strings. */
 typedef struct QuoteServerDesc {
