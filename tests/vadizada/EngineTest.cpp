@@ -115,6 +115,17 @@ TEST(Engine, ShutdownIsPromptAndNoCallbackFollows) {
     quote_ctx_release(board);
 }
 
+TEST(Engine, ShutdownDuringALongStartIsPrompt) {
+    // After the close the whole day is traded before the first reply: a
+    // shutdown in the middle of it must not wait for the rest.
+    EngineHarness h("sim://local?seed=1&clock=manual&start=2025-06-03T16:00");
+    h.start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto took = h.stop();
+    EXPECT_LT(took.count(), 500);
+    EXPECT_EQ(h.runResult(), QUOTE_OK);
+}
+
 TEST(Engine, ShutdownFromInsideACallback) {
     EngineHarness h(kSmall);
     h.onReply = [](const QuoteReply& r) {

@@ -8,6 +8,7 @@
 #include "DailyGenerator.h"
 #include "IndexAggregator.h"
 #include "Random.h"
+#include "StopSignal.h"
 #include "TradingCalendar.h"
 
 namespace vadizada {
@@ -115,6 +116,7 @@ void LiveMarket::seedFromHistory(int dayIndex) {
     for (int sec = 0; sec < u_.size(); ++sec) {
         const Security& s = u_.at(sec);
         if (s.isIndex()) continue;
+        if (sec % 256 == 255 && stopRequested()) break;
         DailyGenerator g(factors_, s);
         const int start = std::max(from, g.firstIndex());
         g.generate(start, bars, nullptr, false);
@@ -198,8 +200,10 @@ bool LiveMarket::advance(int64_t nowMs) {
         if (target > elapsedMs_) {
             std::fill(changed_.begin(), changed_.end(), 0);
             const size_t tipsBefore = tips_.size();
-            for (int sec = 0; sec < u_.size(); ++sec)
+            for (int sec = 0; sec < u_.size(); ++sec) {
+                if (sec % 256 == 255 && stopRequested()) return any;
                 if (!u_.at(sec).isIndex()) tradeTo(sec, target);
+            }
             // Securities trade one after another: put the step's tips in time order.
             std::stable_sort(tips_.begin() + static_cast<long>(tipsBefore), tips_.end(),
                              [](const TipRecord& a, const TipRecord& b) { return a.timeMs < b.timeMs; });
@@ -215,7 +219,7 @@ bool LiveMarket::advance(int64_t nowMs) {
                 }
         }
         const int64_t nextOpen = chinaTime(cal.dayAt(day_.dayIndex + 1), 9, 30) * 1000;
-        if (nowMs < nextOpen) break;
+        if (nowMs < nextOpen || stopRequested()) break;
         // Finish the day (its last ticks were traded above), then open the next.
         completeDay();
         beginDay(day_.dayIndex + 1, false);
