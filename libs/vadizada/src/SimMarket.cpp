@@ -120,7 +120,10 @@ bool SimMarket::applyReferenceData() {
     }
     live_->grow();
     publishCatalogue();
-    return universe_.size() != before;
+    // Block loads may rename or add securities; receivers that came late
+    // (the terminal builds its dictionary right after loading the blocks)
+    // get the table once more.
+    return universe_.size() != before || !overlays.empty();
 }
 
 void SimMarket::publishCatalogue() const {

@@ -34,7 +34,8 @@ public:
     bool advance();
 
     // Applies loaded reference data (blocks, margin list, ratings) that this
-    // market has not seen yet; true when securities were added.
+    // market has not seen yet; true when blocks were loaded (the code table
+    // is then sent again).
     bool applyReferenceData();
     // Publishes margin eligibility and index blocks for other threads.
     void publishCatalogue() const;
