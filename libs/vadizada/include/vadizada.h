@@ -571,7 +571,8 @@ VADIZADA_API int quote_ctx_set_option(quote_ctx_t* ctx, int option);
  * arguments are reserved (0). */
 VADIZADA_API int quote_ctx_set_time(quote_ctx_t* ctx, int64_t time, int r1, int r2, int r3);
 /* Unknown ids are dropped and make the call answer QUOTE_E_UNKNOWN; the
- * known ids still take effect. count 0 asks for every field. */
+ * known ids still take effect (with none known, only the identity is
+ * filled). count 0 asks for every field. */
 VADIZADA_API int quote_ctx_set_market_field(quote_ctx_t* ctx, const uint16_t* ids, int count);
 VADIZADA_API int quote_ctx_set_user_data(quote_ctx_t* ctx, intptr_t value);
 /* 0 for an unknown handle. */
