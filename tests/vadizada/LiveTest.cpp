@@ -250,6 +250,60 @@ TEST_F(LiveSession, CurrentDailyBarUpdatesInPlaceAndANewDayAddsABar) {
     EXPECT_EQ(hist.bars[2].date, 20250604);
 }
 
+TEST_F(LiveSession, CurrentBarOfEveryPeriodUpdatesInPlace) {
+    struct Row {
+        int period;
+        int64_t length;  // seconds a bar spans inside a session (0: day and longer)
+    };
+    const Row rows[] = {{QUOTE_PERIOD_MIN1, 60},   {QUOTE_PERIOD_MIN5, 300}, {QUOTE_PERIOD_MIN15, 900},
+                        {QUOTE_PERIOD_MIN30, 1800}, {QUOTE_PERIOD_MIN60, 3600}, {QUOTE_PERIOD_WEEK, 0},
+                        {QUOTE_PERIOD_MONTH, 0}};
+    advance(150);  // 10:02:30: inside every period's current bar
+    std::vector<quote_ctx_t*> subs;
+    std::vector<QuoteKPoint> lasts;
+    for (const auto& row : rows) {
+        quote_ctx_t* c = track(makeContext(QUOTE_TYPE_MARKET, row.period, {EngineHarness::key("000001", 2)}));
+        quote_ctx_set_page(c, 0, 50);
+        quote_ctx_subscribe(c);
+        lasts.push_back(reply(c, QUOTE_REPLY_KLINE, 0).bars.back());
+        subs.push_back(c);
+    }
+    advance(60);  // 10:03:30
+    for (size_t i = 0; i < subs.size(); ++i) {
+        const Captured u = reply(subs[i], QUOTE_REPLY_KLINE, 1);
+        ASSERT_FALSE(u.bars.empty()) << rows[i].period;
+        // The update starts at the receiver's newest bar (replaced in place)
+        // or right after it.
+        EXPECT_GE(u.bars.front().time, lasts[i].time - rows[i].length) << rows[i].period;
+        if (rows[i].length == 0 || rows[i].length > 120) {
+            EXPECT_EQ(u.bars.back().time, lasts[i].time) << rows[i].period;
+            EXPECT_GT(u.bars.back().vol, lasts[i].vol) << rows[i].period;
+        } else {
+            EXPECT_GT(u.bars.back().time, lasts[i].time) << rows[i].period;  // new one-minute bars
+        }
+        for (size_t k = 1; k < u.bars.size(); ++k) EXPECT_GT(u.bars[k].time, u.bars[k - 1].time);
+    }
+}
+
+TEST_F(LiveSession, BoardDumpBecomesAListOfItsRows) {
+    // What the multi-stock view does with a board's description.
+    quote_ctx_t* c = board(QUOTE_BLOCK_SH_A, 34, QUOTE_SORT_DESCENDING, 0, 30);
+    quote_ctx_subscribe(c);
+    const auto rows = codesOf(reply(c, QUOTE_REPLY_REALTIME, 0).records);
+    std::string text = quote_ctx_dump(c);
+    const std::string from = "\"page_\":{\"length\":30,\"no\":0}";
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, from.size(), "\"page_\":{\"length\":9,\"no\":5}");
+    quote_ctx_t* list = track(quote_ctx_parse(text.c_str()));
+    ASSERT_NE(list, nullptr);
+    quote_ctx_set_option(list, QUOTE_OPTION_LIST);
+    quote_ctx_request(list);
+    const Captured r = reply(list, QUOTE_REPLY_REALTIME, 0);
+    EXPECT_EQ(codesOf(r.records), std::vector<std::string>(rows.begin() + 5, rows.begin() + 14));
+    EXPECT_EQ(r.firstNo, 5);
+}
+
 TEST_F(LiveSession, IndexMovesWithItsConstituents) {
     advance(1800);
     // 1A0002 is the float-cap weighted index of exactly the Shanghai A-shares (block 1102).
