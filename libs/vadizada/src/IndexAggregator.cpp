@@ -70,7 +70,7 @@ void IndexAggregator::build(int index, int from, std::vector<DayBar>& out) const
     bars.reserve(static_cast<size_t>(last - from + 1));
     int visited = 0;
     for (int m : u_.constituents(index)) {
-        if (++visited % 128 == 0 && stopRequested()) break;
+        if (++visited % 16 == 0 && stopRequested()) break;
         const Security& member = u_.at(m);
         if (member.isIndex()) continue;
         DailyGenerator g(f_, member);

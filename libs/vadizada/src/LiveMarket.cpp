@@ -116,7 +116,7 @@ void LiveMarket::seedFromHistory(int dayIndex) {
     for (int sec = 0; sec < u_.size(); ++sec) {
         const Security& s = u_.at(sec);
         if (s.isIndex()) continue;
-        if (sec % 256 == 255 && stopRequested()) break;
+        if (sec % 16 == 15 && stopRequested()) break;
         DailyGenerator g(factors_, s);
         const int start = std::max(from, g.firstIndex());
         g.generate(start, bars, nullptr, false);
@@ -201,7 +201,7 @@ bool LiveMarket::advance(int64_t nowMs) {
             std::fill(changed_.begin(), changed_.end(), 0);
             const size_t tipsBefore = tips_.size();
             for (int sec = 0; sec < u_.size(); ++sec) {
-                if (sec % 256 == 255 && stopRequested()) return any;
+                if (sec % 16 == 15 && stopRequested()) return any;
                 if (!u_.at(sec).isIndex()) tradeTo(sec, target);
             }
             // Securities trade one after another: put the step's tips in time order.
