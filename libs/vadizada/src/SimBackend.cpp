@@ -43,8 +43,12 @@ void SimBackend::start(ReplySink& sink) {
     market_->applyReferenceData();
     market_->publishCatalogue();
     publishClock();
+    // Connected first: the universe is known before the day is traded up to
+    // the clock, which may take a moment.
     sendServerState(1);
     sendCodeTable();
+    market_->open();
+    publishClock();
 }
 
 void SimBackend::publishClock() {
