@@ -16,8 +16,9 @@
  *   After it has returned, no further callback *starts*; a callback that was
  *   already running when it was called is not interrupted, so a caller that
  *   waits for the engine thread must not at the same time be the thread that
- *   callback waits for. quote_engine_run() then returns promptly (within a
- *   few milliseconds of the running callback finishing). A shutdown that
+ *   callback waits for. quote_engine_run() then returns promptly: work in
+ *   progress on the engine thread (trading a day up to the clock, building
+ *   an index history) is abandoned, no reply is sent. A shutdown that
  *   arrives while no engine runs is kept and makes the next
  *   quote_engine_run() return at once.
  * - Every quote_ctx_* call, quote_block_load(), quote_margin_load(),
