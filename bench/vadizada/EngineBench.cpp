@@ -25,12 +25,14 @@ double residentMiB() {
 // One engine with the full universe, shared by the benchmarks that need one
 // (only one engine runs at a time).
 std::unique_ptr<EngineHarness> g_shared;
+std::vector<QuoteCodeInfo> g_codes;  // its code table (the recorded replies get cleared)
 
 EngineHarness& engine() {
     if (!g_shared) {
         g_shared = std::make_unique<EngineHarness>("sim://local?seed=1&clock=manual&start=2025-06-03T10:00");
         g_shared->start();
         g_shared->waitFor([](const std::vector<Captured>& r) { return r.size() >= 2; });
+        g_codes = g_shared->snapshot().at(1).codes;
     }
     return *g_shared;
 }
@@ -42,7 +44,8 @@ void stopShared() {
 
 std::vector<QuoteCodeInfo> codesOfType(int type, const char* prefix = "") {
     std::vector<QuoteCodeInfo> out;
-    for (const auto& c : engine().snapshot()[1].codes)
+    engine();
+    for (const auto& c : g_codes)
         if (c.type == type && std::strncmp(c.code, prefix, std::strlen(prefix)) == 0) out.push_back(c);
     return out;
 }
@@ -114,6 +117,70 @@ void BM_MemoryUniverseAnd50Histories(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MemoryUniverseAnd50Histories)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The whole A-share board sorted by change rate: each iteration lets the
+// market trade 3 more seconds (the snapshot cadence of active names) and
+// waits for the re-sorted board of every A-share with the 29 fields of the
+// full quote table.
+void BM_FullBoardResortAndDeliver(benchmark::State& state) {
+    EngineHarness& h = engine();
+    quote_ctx_t* c = makeContext(QUOTE_TYPE_MARKET, QUOTE_PERIOD_REALTIME, {});
+    quote_ctx_set_block(c, QUOTE_BLOCK_ALL_A, 0);
+    quote_ctx_set_option(c, QUOTE_OPTION_BLOCK);
+    quote_ctx_set_sort(c, 34, QUOTE_SORT_DESCENDING);
+    std::vector<uint16_t> fields;
+    for (uint16_t id = 0; id <= 15; ++id) fields.push_back(id);
+    for (uint16_t id = 32; id <= 42; ++id) fields.push_back(id);
+    fields.push_back(46);
+    fields.push_back(58);
+    quote_ctx_set_market_field(c, fields.data(), static_cast<int>(fields.size()));
+    quote_ctx_subscribe(c);
+    Captured r;
+    h.waitReply(c, QUOTE_REPLY_REALTIME, 0, r);
+    size_t n = 1, rows = r.records.size();
+    for (auto _ : state) {
+        quote_sim_advance(3);
+        if (!h.waitReply(c, QUOTE_REPLY_REALTIME, n++, r, std::chrono::milliseconds(30000))) {
+            state.SkipWithError("no update");
+            break;
+        }
+        rows = r.records.size();
+        if (n % 64 == 0) h.clear(), n = 0;
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["boards_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    quote_ctx_release(c);
+    h.clear();
+}
+BENCHMARK(BM_FullBoardResortAndDeliver)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// From quote_sim_trade() on the caller's thread to the callback that carries
+// the trade in a one-security snapshot subscription.
+void BM_TradeToCallback(benchmark::State& state) {
+    EngineHarness& h = engine();
+    const QuoteCodeKey key = EngineHarness::key("600036", 1);
+    quote_ctx_t* c = makeContext(QUOTE_TYPE_MARKET, QUOTE_PERIOD_REALTIME, {key});
+    quote_ctx_subscribe(c);
+    Captured r;
+    h.waitReply(c, QUOTE_REPLY_REALTIME, 0, r);
+    const float price = r.records.at(0).close;
+    int64_t volume = 100;
+    for (auto _ : state) {
+        volume += 100;
+        const int64_t want = volume;
+        quote_sim_trade(&key, price, want, volume % 200 ? 'B' : 'S');
+        h.waitFor([&](const std::vector<Captured>& all) {
+            for (auto it = all.rbegin(); it != all.rend(); ++it)
+                if (it->ctx == c && !it->records.empty() && it->records[0].cur_vol == want) return true;
+            return false;
+        });
+        state.PauseTiming();
+        h.clear();
+        state.ResumeTiming();
+    }
+    quote_ctx_release(c);
+}
+BENCHMARK(BM_TradeToCallback)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(500);
 
 }  // namespace
 

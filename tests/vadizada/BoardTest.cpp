@@ -2,9 +2,12 @@
 // sorting and paging.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <set>
 #include <string>
+#include <unistd.h>
 
 #include "EngineHarness.h"
 
@@ -161,6 +164,36 @@ TEST_F(Board, LoadedReferenceDataReachesTheRunningEngine) {
     const QuoteCodeKey k = EngineHarness::key("885061", 1);
     EXPECT_EQ(quote_block_index_block_id1(&k), 1016061);
     quote_ctx_release(members);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BoardData, ReferenceFilesOfTheDataDirectoryAreRead) {
+    char dir[] = "/tmp/vadizada-data-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string board = std::string(dir) + "/board.json";
+    std::ofstream(board) << "{\"blocks\":[{\"id\":1016077,\"name\":\"数据目录板块\","
+                            "\"codes\":[{\"code\":\"600036\",\"market\":1}]}]}";
+    const std::string bad = std::string(dir) + "/stock_rating.json";
+    std::ofstream(bad) << "{broken";
+    EngineHarness h(std::string("sim://local?seed=5&clock=manual&stocks=100&data=") + dir);
+    h.start();
+    ASSERT_TRUE(h.waitFor([](const std::vector<Captured>& r) { return r.size() >= 2; }));
+    quote_ctx_t* c = makeContext(QUOTE_TYPE_MARKET, QUOTE_PERIOD_REALTIME, {});
+    quote_ctx_set_block(c, 1016077, 0);
+    quote_ctx_set_option(c, QUOTE_OPTION_BLOCK);
+    quote_ctx_request(c);
+    Captured r;
+    ASSERT_TRUE(h.waitReply(c, QUOTE_REPLY_REALTIME, 0, r));
+    ASSERT_EQ(r.records.size(), 1u);
+    EXPECT_STREQ(r.records[0].info.code, "600036");
+    quote_ctx_release(c);
+    h.stop();
+    std::remove(board.c_str());
+    std::remove(bad.c_str());
+    rmdir(dir);
 }
 
 }  // namespace

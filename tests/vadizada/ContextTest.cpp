@@ -76,6 +76,10 @@ TEST(Context, ParseAcceptsWhatTheViewsWriteAndRefusesTheRest) {
         if (c) quote_ctx_release(c);
     }
     EXPECT_EQ(quote_ctx_parse(nullptr), nullptr);
+    // Hostile nesting is refused, not recursed into.
+    const std::string deep = "{\"codes_\":" + std::string(200000, '[') + std::string(200000, ']') + "}";
+    EXPECT_EQ(quote_ctx_parse(deep.c_str()), nullptr);
+    EXPECT_EQ(quote_block_load(deep.c_str(), static_cast<int>(deep.size())), QUOTE_E_ARGUMENT);
     quote_ctx_t* c = quote_ctx_parse("{\"market_field_\":[0,-1,9999]}");
     EXPECT_NE(dumpOf(c).find("\"market_field_\":[0]"), std::string::npos);
     quote_ctx_release(c);

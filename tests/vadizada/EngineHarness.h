@@ -14,6 +14,19 @@
 
 #include "vadizada.h"
 
+// Time limits of the tests scale with the slowdown of a sanitizer build.
+#if defined(__SANITIZE_THREAD__)
+constexpr int kTimeScale = 4;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr int kTimeScale = 4;
+#else
+constexpr int kTimeScale = 1;
+#endif
+#else
+constexpr int kTimeScale = 1;
+#endif
+
 struct Captured {
     int type = 0;
     quote_ctx_t* ctx = nullptr;

@@ -108,11 +108,22 @@ TEST(Engine, ShutdownIsPromptAndNoCallbackFollows) {
         return false;
     }));
     const auto took = h.stop();
-    EXPECT_LT(took.count(), 500);
+    EXPECT_LT(took.count(), 500 * kTimeScale);
     const size_t after = h.snapshot().size();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(h.snapshot().size(), after);
     quote_ctx_release(board);
+}
+
+TEST(Engine, ShutdownDuringALongStartIsPrompt) {
+    // After the close the whole day is traded before the first reply: a
+    // shutdown in the middle of it must not wait for the rest.
+    EngineHarness h("sim://local?seed=1&clock=manual&start=2025-06-03T16:00");
+    h.start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto took = h.stop();
+    EXPECT_LT(took.count(), 500 * kTimeScale);
+    EXPECT_EQ(h.runResult(), QUOTE_OK);
 }
 
 TEST(Engine, ShutdownFromInsideACallback) {
@@ -122,7 +133,7 @@ TEST(Engine, ShutdownFromInsideACallback) {
     };
     h.start();
     const auto took = h.stop();
-    EXPECT_LT(took.count(), 2000);
+    EXPECT_LT(took.count(), 2000 * kTimeScale);
     // The code table was not started after the shutdown.
     for (const auto& c : h.snapshot()) EXPECT_NE(c.type, QUOTE_REPLY_CODES);
 }

@@ -16,8 +16,9 @@
  *   After it has returned, no further callback *starts*; a callback that was
  *   already running when it was called is not interrupted, so a caller that
  *   waits for the engine thread must not at the same time be the thread that
- *   callback waits for. quote_engine_run() then returns promptly (within a
- *   few milliseconds of the running callback finishing). A shutdown that
+ *   callback waits for. quote_engine_run() then returns promptly: work in
+ *   progress on the engine thread (trading a day up to the clock, building
+ *   an index history) is abandoned, no reply is sent. A shutdown that
  *   arrives while no engine runs is kept and makes the next
  *   quote_engine_run() return at once.
  * - Every quote_ctx_* call, quote_block_load(), quote_margin_load(),
@@ -442,7 +443,7 @@ typedef struct QuoteStockTip {
     uint32_t reserved;
 } QuoteStockTip;
 
-/* Stock tip kinds. */
+/* Stock tip kinds (texts and colours: README.md). */
 #define QUOTE_TIP_LARGE_BUY 1
 #define QUOTE_TIP_LARGE_SELL 2
 #define QUOTE_TIP_RAPID_RISE 3
@@ -451,9 +452,6 @@ typedef struct QuoteStockTip {
 #define QUOTE_TIP_LIMIT_DOWN 6
 #define QUOTE_TIP_LIMIT_UP_OPENED 7
 #define QUOTE_TIP_LIMIT_DOWN_OPENED 8
-#define QUOTE_TIP_HIGH_VOLUME 9
-#define QUOTE_TIP_NEW_HIGH 10
-#define QUOTE_TIP_NEW_LOW 11
 
 /* Server description: three C strings. */
 typedef struct QuoteServerDesc {
@@ -574,7 +572,8 @@ VADIZADA_API int quote_ctx_set_option(quote_ctx_t* ctx, int option);
  * arguments are reserved (0). */
 VADIZADA_API int quote_ctx_set_time(quote_ctx_t* ctx, int64_t time, int r1, int r2, int r3);
 /* Unknown ids are dropped and make the call answer QUOTE_E_UNKNOWN; the
- * known ids still take effect. count 0 asks for every field. */
+ * known ids still take effect (with none known, only the identity is
+ * filled). count 0 asks for every field. */
 VADIZADA_API int quote_ctx_set_market_field(quote_ctx_t* ctx, const uint16_t* ids, int count);
 VADIZADA_API int quote_ctx_set_user_data(quote_ctx_t* ctx, intptr_t value);
 /* 0 for an unknown handle. */

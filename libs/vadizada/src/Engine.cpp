@@ -5,8 +5,11 @@
 
 #include "BackendFactory.h"
 #include "ContextRegistry.h"
+#include "StopSignal.h"
 
 namespace vadizada {
+
+bool stopRequested() { return Engine::instance().stopping(); }
 
 Engine& Engine::instance() {
     static Engine e;

@@ -6,6 +6,7 @@
 #include "ChinaTime.h"
 #include "DailyGenerator.h"
 #include "Random.h"
+#include "StopSignal.h"
 #include "TradingCalendar.h"
 
 namespace vadizada {
@@ -67,7 +68,9 @@ void IndexAggregator::build(int index, int from, std::vector<DayBar>& out) const
     sums.reset(static_cast<size_t>(std::max(0, last - from + 1)));
     std::vector<DayBar> bars;
     bars.reserve(static_cast<size_t>(last - from + 1));
+    int visited = 0;
     for (int m : u_.constituents(index)) {
+        if (++visited % 16 == 0 && stopRequested()) break;
         const Security& member = u_.at(m);
         if (member.isIndex()) continue;
         DailyGenerator g(f_, member);

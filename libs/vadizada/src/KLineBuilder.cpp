@@ -182,6 +182,8 @@ void KLineBuilder::minuteBars(int fromDay, std::vector<QuoteKPoint>& out) {
     const int live = m_.live().day().dayIndex;
     double prev = 0;
     fromDay = std::max(fromDay, oldestMinuteDay());
+    const int step = minutesOf(period_);
+    out.reserve(static_cast<size_t>(std::max(0, live - fromDay + 1)) * static_cast<size_t>((kMinutes + step - 1) / step));
     for (int d = fromDay; d < live; ++d) {
         const auto& bars = m_.history().minutes(sec_, d);
         if (bars.size() != static_cast<size_t>(kMinutes)) continue;

@@ -14,6 +14,7 @@ int KLineSubscription::adjust() const {
 }
 
 void KLineSubscription::deliver(const QuoteKPoint* points, size_t count) {
+    if (count > 0) lastSentTime_ = std::max(lastSentTime_, points[count - 1].time);
     QuoteKPoints body{};
     body.period = static_cast<uint16_t>(settings_.period);
     body.adjust = static_cast<uint16_t>(adjust());
@@ -98,6 +99,14 @@ void KLineSubscription::refresh() {
         extentHint_ = static_cast<int>(keep);
         build();
         lo_ = series_.size() > keep ? series_.size() - keep : 0;
+        // The receiver's newest bar (now final) and everything after it.
+        size_t from = series_.size();
+        while (from > 0 && series_[from - 1].time >= lastSentTime_) --from;
+        if (from < series_.size()) {
+            delivered_ = series_.size() - lo_;
+            deliver(series_.data() + from, series_.size() - from);
+        }
+        return;
     }
     KLineBuilder b(market_, security_, settings_.period, adjust());
     b.liveBars(liveBars_);

@@ -29,6 +29,7 @@ private:
     int firstDay_ = 0;                  // minute periods: oldest day in series_
     int extentHint_ = 0;
     uint32_t lastDay_ = 0;
+    int64_t lastSentTime_ = 0;          // newest bar time the receiver holds
     std::vector<QuoteKPoint> liveBars_;
     std::vector<QuoteKPoint> out_;
 };

@@ -8,6 +8,7 @@
 #include "DailyGenerator.h"
 #include "IndexAggregator.h"
 #include "Random.h"
+#include "StopSignal.h"
 #include "TradingCalendar.h"
 
 namespace vadizada {
@@ -115,6 +116,7 @@ void LiveMarket::seedFromHistory(int dayIndex) {
     for (int sec = 0; sec < u_.size(); ++sec) {
         const Security& s = u_.at(sec);
         if (s.isIndex()) continue;
+        if (sec % 16 == 15 && stopRequested()) break;
         DailyGenerator g(factors_, s);
         const int start = std::max(from, g.firstIndex());
         g.generate(start, bars, nullptr, false);
@@ -198,8 +200,10 @@ bool LiveMarket::advance(int64_t nowMs) {
         if (target > elapsedMs_) {
             std::fill(changed_.begin(), changed_.end(), 0);
             const size_t tipsBefore = tips_.size();
-            for (int sec = 0; sec < u_.size(); ++sec)
+            for (int sec = 0; sec < u_.size(); ++sec) {
+                if (sec % 16 == 15 && stopRequested()) return any;
                 if (!u_.at(sec).isIndex()) tradeTo(sec, target);
+            }
             // Securities trade one after another: put the step's tips in time order.
             std::stable_sort(tips_.begin() + static_cast<long>(tipsBefore), tips_.end(),
                              [](const TipRecord& a, const TipRecord& b) { return a.timeMs < b.timeMs; });
@@ -215,7 +219,7 @@ bool LiveMarket::advance(int64_t nowMs) {
                 }
         }
         const int64_t nextOpen = chinaTime(cal.dayAt(day_.dayIndex + 1), 9, 30) * 1000;
-        if (nowMs < nextOpen) break;
+        if (nowMs < nextOpen || stopRequested()) break;
         // Finish the day (its last ticks were traded above), then open the next.
         completeDay();
         beginDay(day_.dayIndex + 1, false);
@@ -295,22 +299,22 @@ bool LiveMarket::forceTrade(int sec, float price, int64_t volume, char side) {
     f.price = out.price;
     forced_[static_cast<size_t>(sec)].push_back(f);
     noteTick(sec, out, tr.averageTickVolume());
-    std::fill(changed_.begin(), changed_.end(), 0);
-    changed_[static_cast<size_t>(sec)] = 1;
+    const auto& owners = indicesOf_[static_cast<size_t>(sec)];
+    for (int ix : owners) changed_[static_cast<size_t>(ix)] = 0;
     const int to = minutesBegun() - 1;
-    if (to >= 0) updateIndices(std::min(indexMinute_, to), to);
-    for (int i = 0; i < u_.size(); ++i)
-        if (changed_[static_cast<size_t>(i)]) refreshQuote(i);
+    if (to >= 0) updateIndices(std::min(indexMinute_, to), to, &owners);
+    refreshQuote(sec);
+    for (int ix : owners)
+        if (changed_[static_cast<size_t>(ix)]) refreshQuote(ix);
     return true;
 }
 
-void LiveMarket::updateIndices(int from, int to) {
+void LiveMarket::updateIndices(int from, int to, const std::vector<int>* only) {
     if (to < from) return;
     const size_t span = static_cast<size_t>(to - from + 1);
     std::vector<double> acc(span), den(span), sum(span);
     std::vector<int64_t> vol(span);
-    std::vector<double> opens(1);
-    for (int ix : indices_) {
+    for (int ix : only ? *only : indices_) {
         std::fill(acc.begin(), acc.end(), 0);
         std::fill(den.begin(), den.end(), 0);
         std::fill(sum.begin(), sum.end(), 0);
@@ -344,8 +348,10 @@ void LiveMarket::updateIndices(int from, int to) {
                 openDen += w;
             }
             ++all;
-            if (st.vol == 0 || st.price == st.preClose) ++flat;
-            else if (st.price > st.preClose) ++rise;
+            // Compare as the snapshot shows them (single precision).
+            const float price = static_cast<float>(st.price);
+            if (st.vol == 0 || price == st.preClose) ++flat;
+            else if (price > st.preClose) ++rise;
             else ++fall;
         }
         TraderState& xs = states_[static_cast<size_t>(ix)];

@@ -60,7 +60,9 @@ private:
     void completeDay();
     void tradeTo(int security, int64_t elapsedMs);
     void noteTick(int security, const TickOut& t, double averageTickVolume);
-    void updateIndices(int fromMinute, int toMinute);
+    // Recomputes the minute bars [fromMinute, toMinute] of the given indices
+    // (all when null).
+    void updateIndices(int fromMinute, int toMinute, const std::vector<int>* only = nullptr);
     void refreshQuote(int security);
     void raise(int security, int64_t elapsedMs, int16_t kind, float value);
     double base5(int security, int minute) const;

@@ -43,8 +43,12 @@ void SimBackend::start(ReplySink& sink) {
     market_->applyReferenceData();
     market_->publishCatalogue();
     publishClock();
+    // Connected first: the universe is known before the day is traded up to
+    // the clock, which may take a moment.
     sendServerState(1);
     sendCodeTable();
+    market_->open();
+    publishClock();
 }
 
 void SimBackend::publishClock() {
@@ -125,25 +129,38 @@ void SimBackend::handle(const Command& c) {
             if (it != subscriptions_.end()) it->second->loadMore(c.count);
             break;
         }
-        case Command::Kind::SimAdvance: market_->clock().advance(c.time); break;
-        case Command::Kind::SimJump: market_->clock().jumpTo(c.time); break;
+        // The market moves: its updates go out before the next command is
+        // handled, so replies follow the order of the calls.
+        case Command::Kind::SimAdvance:
+            market_->clock().advance(c.time);
+            refreshAll();
+            break;
+        case Command::Kind::SimJump:
+            market_->clock().jumpTo(c.time);
+            refreshAll();
+            break;
         case Command::Kind::SimTrade: {
             const int sec = market_->universe().find(c.key);
             if (sec >= 0) market_->live().forceTrade(sec, c.price, c.volume, c.side);
+            refreshAll();
             break;
         }
     }
     publishClock();
 }
 
-std::chrono::milliseconds SimBackend::poll() {
-    if (market_->applyReferenceData()) sendCodeTable();
+void SimBackend::refreshAll() {
     market_->advance();
     publishClock();
     for (auto& kv : subscriptions_) {
         if (sink_->stopping()) break;
         kv.second->refresh();
     }
+}
+
+std::chrono::milliseconds SimBackend::poll() {
+    if (market_->applyReferenceData()) sendCodeTable();
+    refreshAll();
     if (options_.clock == SimOptions::ClockMode::Manual) return std::chrono::milliseconds(200);
     return std::chrono::milliseconds(options_.intervalMs);
 }

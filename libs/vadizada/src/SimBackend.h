@@ -30,6 +30,8 @@ private:
     void subscribe(const Command& command, int extent);
     void request(const Command& command);
     void publishClock();
+    // Trades up to the clock and sends every subscription its updates.
+    void refreshAll();
 
     SimOptions options_;
     const QuoteServerDesc* server_;

@@ -17,11 +17,17 @@ SimMarket::SimMarket(const SimOptions& options)
     : options_(options),
       clock_(options.clock, options.start, options.speed),
       universe_(UniverseBuilder(options.seed, options.stocks).build()) {
-    const int64_t now = clock_.nowMs();
-    factors_ = std::make_unique<MarketFactors>(options.seed, LiveMarket::dayIndexAt(now) - 1);
+    startMs_ = clock_.nowMs();
+    factors_ = std::make_unique<MarketFactors>(options.seed, LiveMarket::dayIndexAt(startMs_) - 1);
     history_ = std::make_unique<HistoryStore>(universe_, *factors_);
     live_ = std::make_unique<LiveMarket>(universe_, quotes_, *history_, *factors_, options.seed);
-    live_->start(now);
+}
+
+void SimMarket::open() {
+    // Open at the time the history was cut for, then catch up with the clock
+    // (which may have crossed into the next day meanwhile).
+    live_->start(startMs_);
+    live_->advance(clock_.nowMs());
 }
 
 bool SimMarket::advance() { return live_->advance(clock_.nowMs()); }
@@ -120,7 +126,10 @@ bool SimMarket::applyReferenceData() {
     }
     live_->grow();
     publishCatalogue();
-    return universe_.size() != before;
+    // Block loads may rename or add securities; receivers that came late
+    // (the terminal builds its dictionary right after loading the blocks)
+    // get the table once more.
+    return universe_.size() != before || !overlays.empty();
 }
 
 void SimMarket::publishCatalogue() const {

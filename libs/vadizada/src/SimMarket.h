@@ -30,11 +30,15 @@ public:
     const MarketFactors& factors() const { return *factors_; }
     uint64_t seed() const { return options_.seed; }
 
+    // Opens the live day and trades it up to the clock (the slow part of a
+    // start: a whole day after the close).
+    void open();
     // Trades the market up to the clock; true when anything changed.
     bool advance();
 
     // Applies loaded reference data (blocks, margin list, ratings) that this
-    // market has not seen yet; true when securities were added.
+    // market has not seen yet; true when blocks were loaded (the code table
+    // is then sent again).
     bool applyReferenceData();
     // Publishes margin eligibility and index blocks for other threads.
     void publishCatalogue() const;
@@ -49,6 +53,7 @@ private:
     std::unique_ptr<MarketFactors> factors_;
     std::unique_ptr<HistoryStore> history_;
     std::unique_ptr<LiveMarket> live_;
+    int64_t startMs_ = 0;  // the clock when the history was cut: the live day opens there
     size_t appliedBlocks_ = 0;
     uint64_t appliedVersion_ = 0;
 };
