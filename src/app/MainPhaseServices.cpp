@@ -37,12 +37,15 @@ void MainPhaseServices::start() {
     // is read here and handed to the engine thread.
     const QuoteServerDescription server =
         QuoteEngineThread::describeServer(QBaseService().getServerAddressValue(QStringLiteral("url.quote")));
+    // The dictionary listens for the code table, which the engine sends as
+    // soon as it runs: it must exist before the engine thread starts, or the
+    // first table is lost.
+    StockDictionary::instance();
     m_engine = std::make_unique<QuoteEngineThread>(server);
     m_engine->start();
     // The engine may be connecting meanwhile; the library takes reference
     // data from any thread at any time.
     loadReferenceFiles();
-    StockDictionary::instance();
 }
 
 void MainPhaseServices::stop() {
