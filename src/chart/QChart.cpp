@@ -835,7 +835,10 @@ QVariantList QChart::getTimeBarTime(int n) const {
         return times;
     const CTXData* pane = mainPane();
     if (pane && pane->name == "MLINE") {
-        const uint t = getPosTime(0);
+        // The quote library stamps a minute with its end (09:31 for the
+        // first); the axis starts at the session's open, the half hour.
+        const uint first = getPosTime(0);
+        const uint t = first - first % 1800u;
         for (uint offset : {0u, 3600u, 7200u, 12600u, 16200u, 19800u})
             times << (t + offset);
         return times;

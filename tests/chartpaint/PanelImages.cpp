@@ -18,6 +18,8 @@
 #include "chart/TitleBar.h"
 #include "formula/FormulaService.h"
 #include "formula/FormulaSetUp.h"
+#include "models/MQModel.h"
+#include "QuoteTestSupport.h"
 
 namespace painttest {
 
@@ -135,6 +137,39 @@ bool SimulatedReplies::load() {
     minuteBody.count = uint32_t(minutes.size());
     minuteBody.points = minutes.data();
     minuteBody.info = info;
+    return true;
+}
+
+bool SimulatedReplies::fetchFromExchange(const QString& code, int market, const char* clock, int dayCount) {
+    quotetest::SimSession session(quotetest::manualSimUrl(clock));
+    if (!session.ready())
+        return false;
+    MQModel hub;
+    bool haveDays = false, haveMinutes = false;
+    // The reply records belong to the library during the emission only.
+    QObject::connect(&hub, &MQModel::updateKLine, &hub, [&](QuoteKPoints* k, int index) {
+        if (index != 0 || haveDays || !k || k->period != QUOTE_PERIOD_DAY || k->count == 0)
+            return;
+        days.assign(k->points, k->points + k->count);
+        dayBody = *k;
+        haveDays = true;
+    });
+    QObject::connect(&hub, &MQModel::updateMinute, &hub, [&](QuoteMinPoints* m, int index) {
+        if (index != 0 || haveMinutes || !m || m->update != 0 || m->count == 0)
+            return;
+        minutes.assign(m->points, m->points + m->count);
+        minuteBody = *m;
+        haveMinutes = true;
+    });
+    hub.getKLineData(code, uint(market), uint(dayCount), QUOTE_PERIOD_DAY, 0);
+    hub.getMinuteData(code, uint(market), 0);
+    if (!quotetest::waitUntil([&] { return haveDays && haveMinutes; }))
+        return false;
+    hub.cancelKLine(0);
+    hub.cancelMinute(0);
+    dayBody.points = days.data();
+    minuteBody.points = minutes.data();
+    info = dayBody.info;
     return true;
 }
 

@@ -34,8 +34,10 @@ private:
     std::vector<std::unique_ptr<QObject>> m_panels;
 };
 
-// Replies for one stock as the quote library lays them out: a simulated
-// year of daily K-lines and one simulated day of minutes.
+// Replies for one security as the quote library lays them out: daily
+// K-lines and one day of minutes, either generated here (load) or asked of
+// the quote library's simulated exchange through the security data hub
+// (fetchFromExchange).
 struct SimulatedReplies {
     QuoteCodeInfo info{};
     std::vector<QuoteKPoint> days;
@@ -44,6 +46,11 @@ struct SimulatedReplies {
     QuoteMinPoints minuteBody{};
 
     bool load();
+    // Runs the quote library on its engine thread against a small simulated
+    // exchange whose manual clock stands at `clock` ("YYYY-MM-DDTHH:MM",
+    // China time), subscribes `days` daily bars and the day's minutes of the
+    // security and copies the first replies. False when either did not come.
+    bool fetchFromExchange(const QString& code, int market, const char* clock, int days);
 };
 
 void registerChartFormulas();

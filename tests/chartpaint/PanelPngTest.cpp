@@ -4,6 +4,7 @@
 // chart_minute.png (minute chart with its average line, minute volume).
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QPainter>
 
@@ -51,6 +52,12 @@ QImage timeBar(QChart* main, const QString& type, int cycle) {
     return image;
 }
 
+// 600000 on a Monday afternoon of the simulated exchange: a year of daily
+// bars and the day's minutes up to 14:45.
+bool fetch(SimulatedReplies& replies) {
+    return replies.fetchFromExchange(QStringLiteral("600000"), 1, "2026-12-14T14:45", 250);
+}
+
 QString output(const char* name) { return QDir(QStringLiteral(CHARTPAINT_OUTPUT_DIR)).filePath(name); }
 
 // True when the image holds at least `n` pixels of the colour.
@@ -67,7 +74,7 @@ bool holds(const QImage& image, const QColor& colour, int n) {
 
 TEST(ChartPanelImages, KLineWithSubCharts) {
     SimulatedReplies replies;
-    ASSERT_TRUE(replies.load());
+    ASSERT_TRUE(fetch(replies)) << "no K-line or minute reply from the simulated exchange";
     PanelStack panels;
     QChart* main = panels.addPanel(kWidth, 480);
     QChart* vol = panels.addPanel(kWidth, 160);
@@ -102,7 +109,7 @@ TEST(ChartPanelImages, KLineWithSubCharts) {
 
 TEST(ChartPanelImages, MinuteChart) {
     SimulatedReplies replies;
-    ASSERT_TRUE(replies.load());
+    ASSERT_TRUE(fetch(replies)) << "no K-line or minute reply from the simulated exchange";
     PanelStack panels;
     QChart* main = panels.addPanel(kWidth, 480);
     QChart* vol = panels.addPanel(kWidth, 160);
@@ -119,6 +126,12 @@ TEST(ChartPanelImages, MinuteChart) {
     vol->updateReCalcShow(main->getBegin(), main->getEnd(), main->getkShowNumber(), main->getCrosshairPos());
     main->updateMousePoint(main, 400, 150);
     vol->updateMousePoint(main, 400, 150);
+
+    // The library stamps minutes with their end; the axis still opens at 09:30.
+    const QVariantList axis = main->getTimeBarTime(5);
+    ASSERT_EQ(axis.size(), 6);
+    EXPECT_EQ(QDateTime::fromSecsSinceEpoch(axis[0].toLongLong()).toString("HH:mm"), "09:30");
+    EXPECT_EQ(QDateTime::fromSecsSinceEpoch(axis[5].toLongLong()).toString("HH:mm"), "15:00");
 
     const QImage mainImage = PanelStack::paint(main);
     EXPECT_TRUE(holds(mainImage, QColor(Qt::white), 100)) << "price line";
