@@ -1,6 +1,10 @@
 #include "PanelImages.h"
 
 #include <QPainter>
+#include <QQuickItem>
+#include <QQuickPaintedItem>
+
+#include <algorithm>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QVariant>
@@ -54,6 +58,7 @@ QChart* PanelStack::addPanel(int width, int height) {
     chart->setHeight(height);
     auto* title = new TitleBar(chart);
     title->setParent(chart);
+    title->setParentItem(chart);
     title->setWidth(width);
     title->setHeight(20);
     return chart;
@@ -65,18 +70,51 @@ void PanelStack::addFormula(QChart* chart, const char* name, const char* scales,
                               Q_ARG(QVariant, scales), Q_ARG(QVariant, crosshair), Q_ARG(QVariant, 0));
 }
 
+namespace {
+
+// Paints an item and its children the way the scene graph stacks them:
+// children with negative z under their parent, the others over it, each
+// group ordered by z and then by declaration. Painted items draw their fill
+// colour and then paint themselves; rectangles fill with their colour.
+void paintItem(QQuickItem* item, QPainter* painter) {
+    if (!item->isVisible())
+        return;
+    QList<QQuickItem*> children = item->childItems();
+    std::stable_sort(children.begin(), children.end(),
+                     [](const QQuickItem* a, const QQuickItem* b) { return a->z() < b->z(); });
+    const QRectF bounds(item->mapToScene(QPointF(0, 0)), QSizeF(item->width(), item->height()));
+    auto paintSelf = [&] {
+        painter->save();
+        painter->translate(bounds.topLeft());
+        if (auto* painted = qobject_cast<QQuickPaintedItem*>(item)) {
+            if (painted->fillColor().alpha() > 0)
+                painter->fillRect(QRectF(0, 0, bounds.width(), bounds.height()), painted->fillColor());
+            painted->paint(painter);
+        } else if (item->inherits("QQuickRectangle")) {
+            painter->fillRect(QRectF(0, 0, bounds.width(), bounds.height()), item->property("color").value<QColor>());
+        }
+        painter->restore();
+    };
+    bool selfPainted = false;
+    for (QQuickItem* child : children) {
+        if (!selfPainted && child->z() >= 0) {
+            paintSelf();
+            selfPainted = true;
+        }
+        paintItem(child, painter);
+    }
+    if (!selfPainted)
+        paintSelf();
+}
+
+}  // namespace
+
 QImage PanelStack::paint(QChart* chart) {
     QImage image(int(chart->width()), int(chart->height()), QImage::Format_ARGB32);
-    image.fill(QColor(0x19, 0x1B, 0x1F));
+    image.fill(Qt::black);  // anything the panel leaves unpainted shows
     QPainter painter(&image);
-    chart->paint(&painter);
-    for (QObject* child : chart->children()) {
-        if (auto* layer = qobject_cast<FChart*>(child))
-            layer->paint(&painter);
-    }
-    for (QObject* child : chart->children())
-        if (auto* title = qobject_cast<TitleBar*>(child))
-            title->paint(&painter);
+    painter.translate(-chart->mapToScene(QPointF(0, 0)));
+    paintItem(chart, &painter);
     return image;
 }
 

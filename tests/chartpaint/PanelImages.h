@@ -15,8 +15,10 @@ namespace painttest {
 
 // Chart panels made by the QML engine from the program's own panel
 // definition, with registered formulas and the installed painters, and
-// painted the way the scene stacks them: the chart's frame, then its
-// output layers, then the title bar.
+// painted the way the scene graph stacks the panel's items (by z, negative
+// z under the parent): with the panel's definition that is its background,
+// the output layers, the chart's own painting (scales, crosshair), then the
+// title bar.
 class PanelStack {
 public:
     PanelStack();

@@ -138,3 +138,44 @@ TEST(ChartPanelImages, MinuteChart) {
     const QImage image = stack({mainImage, PanelStack::paint(vol), timeBar(main, "mline", 33)});
     ASSERT_TRUE(image.save(output("chart_minute.png")));
 }
+
+// The panel stacked as the scene graph stacks it: the crosshair the chart
+// paints must lie over the candles its output layers paint.
+TEST(ChartPanelStacking, CrosshairLiesOverTheCandles) {
+    SimulatedReplies replies;
+    ASSERT_TRUE(fetch(replies)) << "no K-line reply from the simulated exchange";
+    PanelStack panels;
+    QChart* main = panels.addPanel(kWidth, 480);
+    ASSERT_TRUE(main);
+    main->setLineType("kline");
+    panels.addFormula(main, "KLINE", "KSCALES", "KCROSSHAIR");
+    main->setkShowNumber(60, false);
+    main->onUpdateKLine(&replies.dayBody, 0);
+    main->setShowCrosshairLine(true);
+
+    // A falling (solid) candle with a tall body in the window.
+    int bar = -1;
+    for (int i = main->getBegin(); i <= main->getEnd(); ++i) {
+        const QuoteKPoint& p = replies.days[size_t(i)];
+        if (p.close < p.open && main->getPointY(p.close) - main->getPointY(p.open) >= 12) {
+            bar = i;
+            break;
+        }
+    }
+    ASSERT_GE(bar, 0) << "no tall falling candle in the window";
+    main->updateCrosshairPos(bar);
+    const int x = main->getMousePosX();
+    const QuoteKPoint& candle = replies.days[size_t(bar)];
+    const int bodyTop = main->getPointY(candle.open) + 2;
+    const int bodyBottom = main->getPointY(candle.close) - 2;
+
+    // Without the panel's stacking the layers would cover the crosshair.
+    const QImage scene = PanelStack::paint(main).convertToFormat(QImage::Format_RGB32);
+    const QColor falling(0x0F, 0xC3, 0x51), crosshair(0x96, 0x9D, 0xB3);
+    EXPECT_EQ(scene.pixelColor(x + 2, (bodyTop + bodyBottom) / 2), falling) << "the candle is painted";
+    int crosshairPixels = 0;
+    for (int y = bodyTop; y <= bodyBottom; ++y)
+        crosshairPixels += scene.pixelColor(x, y) == crosshair;
+    EXPECT_GT(crosshairPixels, 0) << "the crosshair's vertical line is hidden by the candle";
+    EXPECT_EQ(scene.pixelColor(5, 470), QColor(0x19, 0x1B, 0x1F)) << "the panel's background";
+}

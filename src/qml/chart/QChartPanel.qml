@@ -5,11 +5,27 @@ import FChart 1.0
 // One chart panel: the chart item with its formula-output layers. The
 // chart reads "subFChart" (one FChart per pane set, in pane-set order) and
 // calls destroyFChart when a pane set goes away.
+//
+// Stacking, bottom to top: the panel's background, the output layers, then
+// what the chart paints itself (scales, crosshair, drawings) and its other
+// children (the title bar). The layers sit at negative z so the crosshair and
+// the drawings lie over the candles; the chart therefore keeps a transparent
+// fill and the background is the panel's own rectangle (backgroundColor).
 QChart {
     id: chart
 
     property var subFChart: []
     property int fchartSerial: 0
+    property alias backgroundColor: background.color
+
+    fillColor: "transparent"
+
+    Rectangle {
+        id: background
+        anchors.fill: parent
+        z: -2
+        color: "#FF191B1F"
+    }
 
     // Adds a pane set running `name` on the next data set, with its own layer.
     function addFormula(name, scales, crosshair, color) {
@@ -39,6 +55,7 @@ QChart {
         id: layerComponent
         FChart {
             anchors.fill: parent
+            z: -1
         }
     }
 }
