@@ -18,10 +18,31 @@ QPen gridPen(qreal width, Qt::PenStyle style = Qt::SolidLine) {
     return pen;
 }
 
-void horizontal(QPainter* painter, const QRect& rect, int y) { painter->drawLine(rect.left(), y, rect.right(), y); }
+// A solid one-pixel rule on an unscaled, aliased painter covers exactly the
+// pixels of its end points' row or column; filling them is far cheaper than
+// stroking and gives the same pixels. Any other painter strokes.
+bool fillsRules(const QPainter* painter) {
+    return !painter->testRenderHint(QPainter::Antialiasing) &&
+           painter->worldTransform().type() <= QTransform::TxTranslate &&
+           painter->worldTransform().dx() == std::trunc(painter->worldTransform().dx()) &&
+           painter->worldTransform().dy() == std::trunc(painter->worldTransform().dy());
+}
+
+void rule(QPainter* painter, int x1, int y1, int x2, int y2) {
+    const QPen& pen = painter->pen();
+    if (pen.style() == Qt::SolidLine && pen.widthF() == 1.0 && pen.brush().style() == Qt::SolidPattern &&
+        fillsRules(painter)) {
+        painter->fillRect(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2))),
+                          pen.color());
+        return;
+    }
+    painter->drawLine(x1, y1, x2, y2);
+}
+
+void horizontal(QPainter* painter, const QRect& rect, int y) { rule(painter, rect.left(), y, rect.right(), y); }
 
 void vertical(QPainter* painter, const QRect& rect, int x) {
-    painter->drawLine(x, rect.top(), x, rect.top() + rect.height());
+    rule(painter, x, rect.top(), x, rect.top() + rect.height());
 }
 
 }  // namespace
