@@ -1,5 +1,7 @@
 #include "Argument.h"
 
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -7,11 +9,13 @@ float *FmlArgument::writeNumbers(int n)
 {
     if (n < 0)
         n = 0;
-    const size_t old = count > 0 && view == nullptr ? static_cast<size_t>(count) : 0;
-    if (storage.size() < static_cast<size_t>(n))
-        storage.resize(static_cast<size_t>(n));
-    for (size_t i = old; i < static_cast<size_t>(n); ++i)
+    const size_t wanted = static_cast<size_t>(n);
+    if (storage.size() < wanted)
+        storage.resize(wanted);
+    for (size_t i = initialized; i < wanted; ++i)
         storage[i] = FMLInvalidValue;
+    if (initialized < wanted)
+        initialized = wanted;
     content = Content::Numbers;
     count = n;
     view = nullptr;
@@ -33,12 +37,9 @@ int FmlArgument::firstNonFinite() const
         return -1;
     // A branch-free pass first (it vectorises); the position is looked for
     // only when there is something to report.
-    uint32_t seen = 0;
-    for (int i = 0; i < count; ++i) {
-        uint32_t bits;
-        std::memcpy(&bits, p + i, sizeof bits);
-        seen |= (bits & 0x7F800000u) == 0x7F800000u ? 1u : 0u;
-    }
+    int seen = 0;
+    for (int i = 0; i < count; ++i)
+        seen |= std::fabs(p[i]) <= FLT_MAX ? 0 : 1;  // NaN fails the comparison too
     if (seen == 0)
         return -1;
     for (int i = 0; i < count; ++i) {

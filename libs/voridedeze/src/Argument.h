@@ -18,6 +18,9 @@ struct FmlArgument {
     // floats only, so raw 32-bit patterns survive bit for bit.
     std::vector<float> storage;
     int count = 0;
+    // Cells of storage that hold a value written before (kept across
+    // clear(), so a refill of the same length writes no fill pass).
+    size_t initialized = 0;
     // When set, the numbers live elsewhere (a variable's buffer, an
     // operand); fml_argument_data_number reads them instead of storage.
     const float *view = nullptr;

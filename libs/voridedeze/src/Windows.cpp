@@ -31,11 +31,15 @@ template <typename K>
 void forEachRun(const float *x, int n, float *out, bool firstOnly, K kernel)
 {
     int invalid = 0;
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i)  // vectorises
         invalid += x[i] == kInvalid ? 1 : 0;
-    if (invalid == 0) {
-        if (n > 0)
-            kernel(0, n);
+    int lead = 0;
+    while (lead < n && x[lead] == kInvalid)
+        ++lead;
+    if (lead == invalid) {  // the usual shape: a warm-up, then values
+        std::fill(out, out + lead, kInvalid);
+        if (lead < n)
+            kernel(lead, n - lead);
         return;
     }
     int i = 0;
