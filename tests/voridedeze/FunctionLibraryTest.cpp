@@ -3,6 +3,7 @@
 // data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -175,14 +176,20 @@ TEST(FunctionLibrary, MatchesReferenceLoops)
          [](const Series &x, const Series &y, int N) { return vdzref::SUMBARS(map2(x, y, [](double a, double b) { return a - b; }), static_cast<float>(N)); }},
     };
     const int n = 60;
-    const Series x = gappy(n, 1), y = vdztest::walk(n, 2);
-    for (const ReferenceCase &c : cases) {
-        for (int N : {0, 1, 2, 5, 13, n, n + 7}) {
-            SCOPED_TRACE(std::string(c.label) + " N=" + std::to_string(N));
-            vdztest::EngineHarness h;
-            h.setSeries("X", x);
-            h.setSeries("Y", y);
-            EXPECT_TRUE(sameSeries(c.reference(x, y, N), h.eval(c.expr(N)))) << h.error();
+    // A series with gaps, and one with only a warm-up (whose shape the
+    // engine tracks, so its kernels skip looking for gaps).
+    Series warm = vdztest::walk(n, 4);
+    std::fill(warm.begin(), warm.begin() + 5, INV);
+    const Series y = vdztest::walk(n, 2);
+    for (const Series &x : {gappy(n, 1), warm}) {
+        for (const ReferenceCase &c : cases) {
+            for (int N : {0, 1, 2, 5, 13, n, n + 7}) {
+                SCOPED_TRACE(std::string(c.label) + " N=" + std::to_string(N) + (x[25] == INV ? " gappy" : " warm"));
+                vdztest::EngineHarness h;
+                h.setSeries("X", x);
+                h.setSeries("Y", y);
+                EXPECT_TRUE(sameSeries(c.reference(x, y, N), h.eval(c.expr(N)))) << h.error();
+            }
         }
     }
 }
@@ -210,7 +217,7 @@ TEST(FunctionLibrary, SlidingStatisticsDoNotDrift)
     const int n = 1 << 20;
     Series x(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
-        x[static_cast<size_t>(i)] = 1000.0f + static_cast<float>((i * 7919) % 1000) / 100.0f;
+        x[static_cast<size_t>(i)] = 1000.0f + static_cast<float>((static_cast<long long>(i) * 7919) % 1000) / 100.0f;
     vdztest::EngineHarness h;
     h.setSeries("X", x);
     const Series stdv = h.eval(STD(var("X"), 20));

@@ -30,22 +30,28 @@ const float *FmlArgument::numbers() const
     return view != nullptr ? view : storage.data();
 }
 
-int FmlArgument::firstNonFinite() const
+int FmlArgument::firstNonFinite()
 {
+    shape = -1;
     const float *p = numbers();
     if (p == nullptr)
         return -1;
-    // A branch-free pass first (it vectorises); the position is looked for
-    // only when there is something to report.
-    int seen = 0;
-    for (int i = 0; i < count; ++i)
-        seen |= std::fabs(p[i]) <= FLT_MAX ? 0 : 1;  // NaN fails the comparison too
-    if (seen == 0)
-        return -1;
+    // One branch-free pass (it vectorises) for both questions; the position
+    // is looked for only when there is something to report.
+    int seen = 0, invalid = 0;
     for (int i = 0; i < count; ++i) {
-        uint32_t bits;
-        std::memcpy(&bits, p + i, sizeof bits);
-        if ((bits & 0x7F800000u) == 0x7F800000u)
+        seen |= std::fabs(p[i]) <= FLT_MAX ? 0 : 1;  // NaN fails the comparison too
+        invalid += p[i] == FMLInvalidValue ? 1 : 0;
+    }
+    if (seen == 0) {
+        int lead = 0;
+        while (lead < count && p[lead] == FMLInvalidValue)
+            ++lead;
+        shape = lead == invalid ? lead : -1;
+        return -1;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (!(std::fabs(p[i]) <= FLT_MAX))
             return i;
     }
     return -1;

@@ -27,6 +27,8 @@ struct FmlArgument {
     std::string text;
     // True once the numbers were checked for NaN and infinities.
     bool verified = false;
+    // Set with verified: the series' validity shape (see Value::validFrom).
+    int shape = -1;
 
     void clear()
     {
@@ -39,6 +41,6 @@ struct FmlArgument {
     }
     float *writeNumbers(int n);
     const float *numbers() const;
-    // Index of the first NaN or infinite value, or -1.
-    int firstNonFinite() const;
+    // Index of the first NaN or infinite value, or -1; also sets shape.
+    int firstNonFinite();
 };

@@ -162,14 +162,15 @@ int singleRunStart(const float *x, int n)
 }
 
 // The recursion over every run of valid values (see the shared rule).
-void recurse(Call &c, const float *x, int n, double weight, float *out)
+// Returns the result's shape (Value::validFrom).
+int recurse(Call &c, const float *x, int n, double weight, float *out, int knownStart)
 {
-    const int start = singleRunStart(x, n);
+    const int start = knownStart >= 0 ? (knownStart < n ? knownStart : n) : singleRunStart(x, n);
     if (start >= 0) {
         std::fill(out, out + start, kInvalid);
         if (start < n)
             recurseRun(c, x + start, n - start, weight, out + start);
-        return;
+        return start;
     }
     int i = 0;
     while (i < n) {
@@ -181,6 +182,7 @@ void recurse(Call &c, const float *x, int n, double weight, float *out)
         if (i > begin)
             recurseRun(c, x + begin, i - begin, weight, out + begin);
     }
+    return -1;
 }
 
 bool smoothing(Call &c, Value *a, Value &r, double N, double weight)
@@ -191,7 +193,7 @@ bool smoothing(Call &c, Value *a, Value &r, double N, double weight)
         std::fill(out, out + n, kInvalid);
         return true;
     }
-    recurse(c, a[0].data, n, weight, out);
+    r.validFrom = recurse(c, a[0].data, n, weight, out, a[0].knownStart());
     return true;
 }
 
@@ -236,7 +238,7 @@ bool fnDma(Call &c, Value *a, Value &r)
         if (w == kInvalid || !(w > 0.0f && w <= 1.0f))
             std::fill(out, out + n, kInvalid);
         else
-            recurse(c, x, n, w, out);
+            r.validFrom = recurse(c, x, n, w, out, a[0].knownStart());
         return true;
     }
     bool seeded = false;

@@ -27,9 +27,18 @@ namespace {
 // Calls kernel(begin, length) for each maximal run of valid values of x
 // (only the first run when firstOnly); bars outside the runs get kInvalid,
 // bars inside them are the kernel's to write.
+// Returns where the single run starts when x has the warm-up shape (known
+// from knownStart >= 0 or found here), else -1.
 template <typename K>
-void forEachRun(const float *x, int n, float *out, bool firstOnly, K kernel)
+int forEachRun(const float *x, int n, float *out, bool firstOnly, K kernel, int knownStart = -1)
 {
+    if (knownStart >= 0) {
+        const int lead = knownStart < n ? knownStart : n;
+        std::fill(out, out + lead, kInvalid);
+        if (lead < n)
+            kernel(lead, n - lead);
+        return lead;
+    }
     int invalid = 0;
     for (int i = 0; i < n; ++i)  // vectorises
         invalid += x[i] == kInvalid ? 1 : 0;
@@ -40,7 +49,7 @@ void forEachRun(const float *x, int n, float *out, bool firstOnly, K kernel)
         std::fill(out, out + lead, kInvalid);
         if (lead < n)
             kernel(lead, n - lead);
-        return;
+        return lead;
     }
     int i = 0;
     bool done = false;
@@ -58,6 +67,16 @@ void forEachRun(const float *x, int n, float *out, bool firstOnly, K kernel)
             kernel(begin, i - begin);
         done = firstOnly;
     }
+    return -1;
+}
+
+// The shape of a window result: values from the first full window on.
+int windowShape(int start, int N, int n)
+{
+    if (start < 0)
+        return -1;
+    const long long from = N > 0 ? static_cast<long long>(start) + N - 1 : start;
+    return from < n ? static_cast<int>(from) : n;
 }
 
 // N as a number, or as a series read at each bar.
@@ -161,7 +180,10 @@ bool sumFamily(Call &c, Value *a, Value &r, bool zeroIsAll, F f, Finish finish)
             std::fill(out, out + n, kInvalid);
             return true;
         }
-        forEachRun(x, n, out, N == 0, [&](int begin, int len) { slidingSum(x + begin, len, N, out + begin, f, finish); });
+        const int start = forEachRun(x, n, out, N == 0,
+                                     [&](int begin, int len) { slidingSum(x + begin, len, N, out + begin, f, finish); },
+                                     a[0].knownStart());
+        r.validFrom = windowShape(start, N, n);
         return true;
     }
     const int32_t *bad = invalidPrefix(c, x, n);
@@ -233,13 +255,14 @@ bool extremeFamily(Call &c, Value *a, Value &r, bool highest, bool bars)
         const int N = w.number;
         Value suffixHolder;
         float *suffix = c.newSeries(suffixHolder);
-        forEachRun(x, n, out, false, [&](int begin, int len) {
+        const int start = forEachRun(x, n, out, false, [&](int begin, int len) {
             if (highest)
                 blockExtremes(x + begin, len, N, out + begin, suffix, [](float p, float q) { return p > q ? p : q; });
             else
                 blockExtremes(x + begin, len, N, out + begin, suffix, [](float p, float q) { return p < q ? p : q; });
-        });
+        }, a[0].knownStart());
         c.ctx.pool.release(suffixHolder.buffer);
+        r.validFrom = windowShape(start, N, n);
         return true;
     }
     if (!w.perBar) {
@@ -297,7 +320,7 @@ bool varianceFamily(Call &c, Value *a, Value &r, int minimumN, Finish finish)
     }
     const int period = std::max(N, 1024);
     const double inverseN = 1.0 / N;
-    forEachRun(x, n, out, false, [&](int begin, int len) {
+    const int start = forEachRun(x, n, out, false, [&](int begin, int len) {
         const float *v = x + begin;
         double shift = v[0], s1 = 0.0, s2 = 0.0;
         int sinceExact = 0;
@@ -329,7 +352,8 @@ bool varianceFamily(Call &c, Value *a, Value &r, int minimumN, Finish finish)
                 m2 = 0.0;
             out[begin + j] = static_cast<float>(finish(m2, N));
         }
-    });
+    }, a[0].knownStart());
+    r.validFrom = windowShape(start, N, n);
     return true;
 }
 
@@ -524,6 +548,8 @@ bool fnRef(Call &c, Value *a, Value &r)
         std::fill(out, out + N, kInvalid);
         if (n > N)
             std::memcpy(out + N, x, sizeof(float) * static_cast<size_t>(n - N));
+        const int k = a[0].knownStart();
+        r.validFrom = k >= 0 ? std::min(n, k + N) : -1;
         return true;
     }
     for (int i = 0; i < n; ++i) {
