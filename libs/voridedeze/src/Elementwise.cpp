@@ -75,8 +75,8 @@ bool unary(Call &c, Value *a, Value &r, F f)
     if (!a[0].isNumeric())
         return c.series(a, 0);
     auto one = [&](float x) {
-        const float r = f(x);
-        return (x == kInvalid) | notFinite(r) ? kInvalid : r;
+        const float y = f(x);
+        return (x == kInvalid) | notFinite(y) ? kInvalid : y;
     };
     if (a[0].kind == Kind::Number) {
         r = Value::makeNumber(one(a[0].number));
