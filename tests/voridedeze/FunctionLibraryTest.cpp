@@ -230,3 +230,33 @@ TEST(FunctionLibrary, SlidingStatisticsDoNotDrift)
     h.setSeries("X", flat);
     EXPECT_EQ(h.eval(STD(var("X"), 26)).back(), 0.0f);
 }
+
+// Long runs take the side-by-side lanes of the recursive averages (blocks
+// of 16384 bars and a tail); they must agree with the plain recursion.
+TEST(FunctionLibrary, RecursiveAveragesOnLongRuns)
+{
+    const int n = 40000;
+    Series x = vdztest::walk(n, 8, 50.0f);
+    std::fill(x.begin(), x.begin() + 3, INV);
+    x[20000] = INV;  // splits the data into two long runs
+    vdztest::EngineHarness h;
+    h.setSeries("X", x);
+    const Expr X = var("X");
+    struct Case {
+        const char *label;
+        Expr expr;
+        Series expected;
+    };
+    const std::vector<Case> cases = {
+        {"EMA 12", EMA(X, 12), vdzref::EMA(x, 12)},
+        {"EMA 500", EMA(X, 500), vdzref::EMA(x, 500)},
+        {"SMA 24 1", SMA(X, 24, 1), vdzref::SMA(x, 24, 1)},
+        {"DMA 0.05", DMA(X, 0.05), vdzref::recursive(x, 0.05f)},
+        {"EMA of a derived series", EMA(X - REF(X, 1), 9),
+         vdzref::EMA(vdzref::map2(x, vdzref::REF(x, 1), [](double p, double q) { return p - q; }), 9)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_TRUE(sameSeries(c.expected, h.eval(c.expr))) << h.error();
+    }
+}
