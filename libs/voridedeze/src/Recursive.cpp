@@ -33,6 +33,31 @@ void powersOf(double b, int length, double *power)
     }
 }
 
+// The power table for base b and segment length seg, from the context's
+// tables (made once, then reused by every run).
+const FmlContext::PowerTable &powerTable(FmlContext &ctx, double b, int seg)
+{
+    for (const FmlContext::PowerTable &t : ctx.powerTables) {
+        if (t.base == b && t.length == seg)
+            return t;
+    }
+    constexpr size_t kTables = 16;
+    if (ctx.powerTables.size() < kTables)
+        ctx.powerTables.emplace_back();
+    FmlContext::PowerTable &t = ctx.powerTables[ctx.nextPowerTable++ % ctx.powerTables.size()];
+    t.base = b;
+    t.length = seg;
+    t.exact.resize(static_cast<size_t>(seg));
+    t.rounded.resize(static_cast<size_t>(seg));
+    powersOf(b, seg, t.exact.data());
+    // Float powers below 1e-30 would be subnormal, which costs a microcode
+    // assist per multiplication; their terms are far below a float's
+    // resolution anyway.
+    for (int i = 0; i < seg; ++i)
+        t.rounded[static_cast<size_t>(i)] = t.exact[static_cast<size_t>(i)] > 1e-30 ? static_cast<float>(t.exact[static_cast<size_t>(i)]) : 0.0f;
+    return t;
+}
+
 // y[j] = a x[j] + b y[j - 1] for one block, y[-1] = previous. The block is
 // cut into kLanes segments whose recurrences (started from 0, the first
 // from `previous`) run side by side, so the latency of one chain is paid
@@ -42,21 +67,14 @@ void powersOf(double b, int length, double *power)
 // The local values are kept in out as floats: the correction is small
 // against them, so the result stays within a float's rounding of the
 // sequential recurrence. Returns the block's last value.
-double recurseBlock(const float *x, int len, double a, double previous, float *out, double *power, float *powerF,
-                    int &poweredFor)
+double recurseBlock(Call &c, const float *x, int len, double a, double previous, float *out)
 {
     const double b = 1.0 - a;
     const int seg = (len + kLanes - 1) / kLanes;
     const int lastLength = len - (kLanes - 1) * seg;
-    if (poweredFor != seg) {
-        powersOf(b, seg, power);
-        // Float powers below 1e-30 would be subnormal, which costs a
-        // microcode assist per multiplication; their terms are far below a
-        // float's resolution anyway.
-        for (int t = 0; t < seg; ++t)
-            powerF[t] = power[t] > 1e-30 ? static_cast<float>(power[t]) : 0.0f;
-        poweredFor = seg;
-    }
+    const FmlContext::PowerTable &table = powerTable(c.ctx, b, seg);
+    const double *power = table.exact.data();
+    const float *powerF = table.rounded.data();
     double y0 = previous, y1 = 0, y2 = 0, y3 = 0, y4 = 0, y5 = 0, y6 = 0, y7 = 0;
     const float *x0 = x, *x1 = x + seg, *x2 = x + 2 * seg, *x3 = x + 3 * seg, *x4 = x + 4 * seg, *x5 = x + 5 * seg,
                 *x6 = x + 6 * seg, *x7 = x + 7 * seg;
@@ -126,26 +144,16 @@ void recurseRun(Call &c, const float *x, int len, double a, float *out)
     out[0] = x[0];
     int j = 1;
     constexpr int kBlock = kLanes * kLaneLength;
-    double *power = nullptr;
-    float *powerF = nullptr;  // a pool buffer: blocks of 8 lanes never outgrow one
-    Value powerHolder;
-    int poweredFor = -1;
     // Short stretches (and the tail) run the plain recurrence.
     while (len - j >= 64 * kLanes) {
         const int length = len - j < kBlock ? len - j : kBlock;
-        if (power == nullptr) {
-            power = c.doubles(1, kLaneLength);
-            powerF = c.newSeries(powerHolder);
-        }
-        y = recurseBlock(x + j, length, a, y, out + j, power, powerF, poweredFor);
+        y = recurseBlock(c, x + j, length, a, y, out + j);
         j += length;
     }
     for (; j < len; ++j) {
         y = a * x[j] + b * y;
         out[j] = static_cast<float>(y);
     }
-    if (powerHolder.buffer >= 0)
-        c.ctx.pool.release(powerHolder.buffer);
 }
 
 // Start of the first run of valid values when every invalid value of x
