@@ -232,8 +232,9 @@ TEST(FunctionLibrary, SlidingStatisticsDoNotDrift)
 }
 
 // Long runs take the side-by-side lanes of the recursive averages (blocks
-// of 16384 bars and a tail); they must agree with the plain recursion.
-TEST(FunctionLibrary, RecursiveAveragesOnLongRuns)
+// of 16384 bars and a tail) and the cache-sized stretches of HHV and LLV;
+// they must agree with the plain definitions.
+TEST(FunctionLibrary, LongRunsMatchPlainDefinitions)
 {
     const int n = 40000;
     Series x = vdztest::walk(n, 8, 50.0f);
@@ -252,6 +253,9 @@ TEST(FunctionLibrary, RecursiveAveragesOnLongRuns)
         {"EMA 500", EMA(X, 500), vdzref::EMA(x, 500)},
         {"SMA 24 1", SMA(X, 24, 1), vdzref::SMA(x, 24, 1)},
         {"DMA 0.05", DMA(X, 0.05), vdzref::recursive(x, 0.05f)},
+        {"HHV 9", HHV(X, 9), vdzref::HHV(x, 9)},
+        {"LLV 100", LLV(X, 100), vdzref::LLV(x, 100)},
+        {"HHV 5000", HHV(X, 5000), vdzref::HHV(x, 5000)},
         {"EMA of a derived series", EMA(X - REF(X, 1), 9),
          vdzref::EMA(vdzref::map2(x, vdzref::REF(x, 1), [](double p, double q) { return p - q; }), 9)},
     };

@@ -213,6 +213,9 @@ constexpr NonZero nonZero{};
 // and Werman): with blocks of N bars, prefix[i] is the extreme from i's
 // block start to i, suffix[i] from i to its block end, and the window
 // ending at i is pick(suffix[i - N + 1], prefix[i]). prefix is built in out.
+// The blocks are handled a cache-sized stretch at a time, each stretch
+// combined right after its blocks are built, so long series are read from
+// memory once.
 template <typename Pick>
 void blockExtremes(const float *x, int len, int N, float *out, float *suffix, Pick pick)
 {
@@ -220,23 +223,29 @@ void blockExtremes(const float *x, int len, int N, float *out, float *suffix, Pi
         std::fill(out, out + len, kInvalid);
         return;
     }
-    for (int start = 0; start < len; start += N) {
-        const int stop = start + N < len ? start + N : len;
-        float run = x[start];
-        out[start] = run;
-        for (int i = start + 1; i < stop; ++i) {
-            run = pick(run, x[i]);
-            out[i] = run;
+    const int blocksPerStretch = N >= 4096 ? 1 : 4096 / N;
+    const int stretch = blocksPerStretch * N;
+    for (int first = 0; first < len; first += stretch) {
+        const int last = first + stretch < len ? first + stretch : len;
+        for (int start = first; start < last; start += N) {
+            const int stop = start + N < len ? start + N : len;
+            float run = x[start];
+            out[start] = run;
+            for (int i = start + 1; i < stop; ++i) {
+                run = pick(run, x[i]);
+                out[i] = run;
+            }
+            run = x[stop - 1];
+            suffix[stop - 1] = run;
+            for (int i = stop - 2; i >= start; --i) {
+                run = pick(run, x[i]);
+                suffix[i] = run;
+            }
         }
-        run = x[stop - 1];
-        suffix[stop - 1] = run;
-        for (int i = stop - 2; i >= start; --i) {
-            run = pick(run, x[i]);
-            suffix[i] = run;
-        }
+        // Windows ending in this stretch start in it or in the block before.
+        for (int i = last - 1; i >= first && i >= N - 1; --i)
+            out[i] = pick(suffix[i - N + 1], out[i]);
     }
-    for (int i = len - 1; i >= N - 1; --i)
-        out[i] = pick(suffix[i - N + 1], out[i]);
     std::fill(out, out + (N - 1), kInvalid);
 }
 
