@@ -218,6 +218,8 @@ const Indicator kMacd{vdztest::buildMacd, handMacd, "DIF"};
 const Indicator kKdj{vdztest::buildKdj, handKdj, "K"};
 const Indicator kBoll{vdztest::buildBoll, handBoll, "BOLL"};
 const Indicator kRsi{vdztest::buildRsi, handRsi, "RSI1"};
+// BOLL without its K-line bars: the bands alone, against the same loop.
+const Indicator kMboll{vdztest::buildMboll, handBoll, "BOLL"};
 
 void vmRun(benchmark::State &state, const Indicator &ind)
 {
@@ -259,6 +261,9 @@ INDICATOR_BENCH(MACD, kMacd)
 INDICATOR_BENCH(KDJ, kKdj)
 INDICATOR_BENCH(BOLL, kBoll)
 INDICATOR_BENCH(RSI, kRsi)
+
+void BM_Vm_MBOLL(benchmark::State &s) { vmRun(s, kMboll); }
+BENCHMARK(BM_Vm_MBOLL)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 // The five programs one after another, as a chart with five panes runs them.
 void BM_Vm_AllFive(benchmark::State &state)

@@ -3,6 +3,7 @@
 // data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -175,14 +176,20 @@ TEST(FunctionLibrary, MatchesReferenceLoops)
          [](const Series &x, const Series &y, int N) { return vdzref::SUMBARS(map2(x, y, [](double a, double b) { return a - b; }), static_cast<float>(N)); }},
     };
     const int n = 60;
-    const Series x = gappy(n, 1), y = vdztest::walk(n, 2);
-    for (const ReferenceCase &c : cases) {
-        for (int N : {0, 1, 2, 5, 13, n, n + 7}) {
-            SCOPED_TRACE(std::string(c.label) + " N=" + std::to_string(N));
-            vdztest::EngineHarness h;
-            h.setSeries("X", x);
-            h.setSeries("Y", y);
-            EXPECT_TRUE(sameSeries(c.reference(x, y, N), h.eval(c.expr(N)))) << h.error();
+    // A series with gaps, and one with only a warm-up (whose shape the
+    // engine tracks, so its kernels skip looking for gaps).
+    Series warm = vdztest::walk(n, 4);
+    std::fill(warm.begin(), warm.begin() + 5, INV);
+    const Series y = vdztest::walk(n, 2);
+    for (const Series &x : {gappy(n, 1), warm}) {
+        for (const ReferenceCase &c : cases) {
+            for (int N : {0, 1, 2, 5, 13, n, n + 7}) {
+                SCOPED_TRACE(std::string(c.label) + " N=" + std::to_string(N) + (x[25] == INV ? " gappy" : " warm"));
+                vdztest::EngineHarness h;
+                h.setSeries("X", x);
+                h.setSeries("Y", y);
+                EXPECT_TRUE(sameSeries(c.reference(x, y, N), h.eval(c.expr(N)))) << h.error();
+            }
         }
     }
 }
@@ -210,7 +217,7 @@ TEST(FunctionLibrary, SlidingStatisticsDoNotDrift)
     const int n = 1 << 20;
     Series x(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
-        x[static_cast<size_t>(i)] = 1000.0f + static_cast<float>((i * 7919) % 1000) / 100.0f;
+        x[static_cast<size_t>(i)] = 1000.0f + static_cast<float>((static_cast<long long>(i) * 7919) % 1000) / 100.0f;
     vdztest::EngineHarness h;
     h.setSeries("X", x);
     const Series stdv = h.eval(STD(var("X"), 20));
@@ -222,4 +229,38 @@ TEST(FunctionLibrary, SlidingStatisticsDoNotDrift)
     Series flat(static_cast<size_t>(n), 12.34f);
     h.setSeries("X", flat);
     EXPECT_EQ(h.eval(STD(var("X"), 26)).back(), 0.0f);
+}
+
+// Long runs take the side-by-side lanes of the recursive averages (blocks
+// of 16384 bars and a tail) and the cache-sized stretches of HHV and LLV;
+// they must agree with the plain definitions.
+TEST(FunctionLibrary, LongRunsMatchPlainDefinitions)
+{
+    const int n = 40000;
+    Series x = vdztest::walk(n, 8, 50.0f);
+    std::fill(x.begin(), x.begin() + 3, INV);
+    x[20000] = INV;  // splits the data into two long runs
+    vdztest::EngineHarness h;
+    h.setSeries("X", x);
+    const Expr X = var("X");
+    struct Case {
+        const char *label;
+        Expr expr;
+        Series expected;
+    };
+    const std::vector<Case> cases = {
+        {"EMA 12", EMA(X, 12), vdzref::EMA(x, 12)},
+        {"EMA 500", EMA(X, 500), vdzref::EMA(x, 500)},
+        {"SMA 24 1", SMA(X, 24, 1), vdzref::SMA(x, 24, 1)},
+        {"DMA 0.05", DMA(X, 0.05), vdzref::recursive(x, 0.05f)},
+        {"HHV 9", HHV(X, 9), vdzref::HHV(x, 9)},
+        {"LLV 100", LLV(X, 100), vdzref::LLV(x, 100)},
+        {"HHV 5000", HHV(X, 5000), vdzref::HHV(x, 5000)},
+        {"EMA of a derived series", EMA(X - REF(X, 1), 9),
+         vdzref::EMA(vdzref::map2(x, vdzref::REF(x, 1), [](double p, double q) { return p - q; }), 9)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_TRUE(sameSeries(c.expected, h.eval(c.expr))) << h.error();
+    }
 }

@@ -61,11 +61,13 @@ inline FmlContext *buildKdj(FmlVm *vm)
     return ctx;
 }
 
-inline FmlContext *buildBoll(FmlVm *vm)
+// BOLL draws the K-line bars under its bands; MBOLL is the same without them.
+inline FmlContext *buildBollBands(FmlVm *vm, bool withBars)
 {
     ProgramBuilder b(vm);
     const Expr M = var("M"), BOLL = var("BOLL");
-    b.out(DRAWKLINE(H, O, L, C));
+    if (withBars)
+        b.out(DRAWKLINE(H, O, L, C));
     b.out("BOLL", MA(C, M));
     b.out("UB", BOLL + 2 * STD(C, M));
     b.out("LB", BOLL - 2 * STD(C, M));
@@ -73,6 +75,8 @@ inline FmlContext *buildBoll(FmlVm *vm)
     setParam(ctx, "M", 26);
     return ctx;
 }
+inline FmlContext *buildBoll(FmlVm *vm) { return buildBollBands(vm, true); }
+inline FmlContext *buildMboll(FmlVm *vm) { return buildBollBands(vm, false); }
 
 inline FmlContext *buildRsi(FmlVm *vm)
 {

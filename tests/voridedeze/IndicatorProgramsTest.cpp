@@ -165,7 +165,7 @@ TEST(IndicatorPrograms, MatchReferenceLoops)
              return std::map<std::string, Series>{{"WR1", op2(op2(k(hh, 100), op2(hh, b.c, '-'), '*'), op2(hh, LLV(b.l, 10), '-'), '/')}};
          }},
     };
-    const Bars bars = makeBars(300);
+    const Bars bars = makeBars(3000);
     for (const ProgramCase &c : cases) {
         SCOPED_TRACE(c.name);
         EngineHarness h;

@@ -491,3 +491,62 @@ TEST(Vm, RejectsOddCalls)
 extern "C" int voridedeze_header_compiles_as_c(void);
 
 TEST(Vm, HeaderCompilesAsC) { EXPECT_EQ(voridedeze_header_compiles_as_c(), 0); }
+
+// A repeated pure call is served from the run's cache; whatever computes
+// with the cached result must not write into it.
+TEST(Vm, RepeatedCallsShareResultsSafely)
+{
+    EngineHarness h;
+    const Series c = vdztest::walk(50, 9);
+    h.setSeries("C", c);
+    voridedeze::ProgramBuilder b(h.vm());
+    b.out("A", STD(C, 5));
+    b.out("B", STD(C, 5) * 2 + 1);
+    b.out("D", STD(C, 5) - STD(C, 5));
+    h.adopt(b.take());
+    ASSERT_TRUE(h.run()) << h.error();
+    const Series a = h.result("A"), twice = h.result("B"), zero = h.result("D");
+    const Series expected = vdzref::STD(c, 5);
+    for (size_t i = 0; i < c.size(); ++i) {
+        if (expected[i] == INV) {
+            EXPECT_EQ(a[i], INV);
+            continue;
+        }
+        EXPECT_NEAR(a[i], expected[i], 1e-4f);
+        EXPECT_NEAR(twice[i], expected[i] * 2 + 1, 1e-4f);
+        EXPECT_EQ(zero[i], 0.0f);
+    }
+}
+
+namespace {
+
+int constantSeven(void *, int, FmlArgument *const *args)
+{
+    fml_argument_literal(args[0], 1);
+    fml_argument_data(args[0], 1)[0] = 7.0f;
+    return 1;
+}
+
+}  // namespace
+
+// Host functions come before the library, and a program extended after a
+// run resolves its new names on the next run.
+TEST(Vm, HostFunctionsShadowTheLibraryAndProgramsGrow)
+{
+    EngineHarness h;
+    h.setSeries("C", {1, 2, 3});
+    h.adopt(program(h.vm(), {push("C"), num(2), call("MA"), store("X"), end()}));
+    ASSERT_TRUE(h.run()) << h.error();
+    EXPECT_EQ(h.result("X"), (Series{INV, 1.5f, 2.5f}));
+    ASSERT_EQ(fml_vm_reg_fn(h.vm(), nullptr, "ma", constantSeven, 2), 1);
+    ASSERT_TRUE(h.run()) << h.error();
+    EXPECT_EQ(h.result("X"), (Series{7, 7, 7}));
+    FmlOpArg arg{};
+    arg.value.text = "X";
+    fml_ctx_op_code_push(h.ctx(), FML_OP_PUSH_NAME, &arg);
+    arg.value.text = "Y";
+    fml_ctx_op_code_push(h.ctx(), FML_OP_STORE, &arg);
+    fml_ctx_op_code_push(h.ctx(), FML_OP_END, &arg);
+    ASSERT_TRUE(h.run()) << h.error();
+    EXPECT_EQ(h.result("Y"), (Series{7, 7, 7}));
+}

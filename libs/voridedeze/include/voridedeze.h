@@ -22,8 +22,17 @@
  *   and never passes them through float arithmetic unless a program
  *   computes with them.
  *
+ * Callbacks (miss callback, host functions) run inside fml_vm_run. They may
+ * use the fml_argument_* calls on the arguments they are given and read
+ * their own data; they must not run, clean or release the context or vm.
+ *
  * Thread safety: a vm and the contexts created from it belong to one thread
  * at a time. Distinct vms share nothing and may run on different threads.
+ *
+ * Performance: a context keeps its buffers between runs; a run over no more
+ * bars than the one before allocates nothing. Statements are evaluated as
+ * whole-series vectors, and a pure call repeated on the same operands within
+ * a run (STD(C, M) twice) is computed once.
  */
 #ifndef VORIDEDEZE_H
 #define VORIDEDEZE_H

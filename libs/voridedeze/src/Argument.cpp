@@ -1,5 +1,7 @@
 #include "Argument.h"
 
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -7,11 +9,13 @@ float *FmlArgument::writeNumbers(int n)
 {
     if (n < 0)
         n = 0;
-    const size_t old = count > 0 && view == nullptr ? static_cast<size_t>(count) : 0;
-    if (storage.size() < static_cast<size_t>(n))
-        storage.resize(static_cast<size_t>(n));
-    for (size_t i = old; i < static_cast<size_t>(n); ++i)
+    const size_t wanted = static_cast<size_t>(n);
+    if (storage.size() < wanted)
+        storage.resize(wanted);
+    for (size_t i = initialized; i < wanted; ++i)
         storage[i] = FMLInvalidValue;
+    if (initialized < wanted)
+        initialized = wanted;
     content = Content::Numbers;
     count = n;
     view = nullptr;
@@ -26,25 +30,28 @@ const float *FmlArgument::numbers() const
     return view != nullptr ? view : storage.data();
 }
 
-int FmlArgument::firstNonFinite() const
+int FmlArgument::firstNonFinite()
 {
+    shape = -1;
     const float *p = numbers();
     if (p == nullptr)
         return -1;
-    // A branch-free pass first (it vectorises); the position is looked for
-    // only when there is something to report.
-    uint32_t seen = 0;
+    // One branch-free pass (it vectorises) for both questions; the position
+    // is looked for only when there is something to report.
+    int seen = 0, invalid = 0;
     for (int i = 0; i < count; ++i) {
-        uint32_t bits;
-        std::memcpy(&bits, p + i, sizeof bits);
-        seen |= (bits & 0x7F800000u) == 0x7F800000u ? 1u : 0u;
+        seen |= std::fabs(p[i]) <= FLT_MAX ? 0 : 1;  // NaN fails the comparison too
+        invalid += p[i] == FMLInvalidValue ? 1 : 0;
     }
-    if (seen == 0)
+    if (seen == 0) {
+        int lead = 0;
+        while (lead < count && p[lead] == FMLInvalidValue)
+            ++lead;
+        shape = lead == invalid ? lead : -1;
         return -1;
+    }
     for (int i = 0; i < count; ++i) {
-        uint32_t bits;
-        std::memcpy(&bits, p + i, sizeof bits);
-        if ((bits & 0x7F800000u) == 0x7F800000u)
+        if (!(std::fabs(p[i]) <= FLT_MAX))
             return i;
     }
     return -1;

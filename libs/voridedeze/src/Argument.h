@@ -18,12 +18,17 @@ struct FmlArgument {
     // floats only, so raw 32-bit patterns survive bit for bit.
     std::vector<float> storage;
     int count = 0;
+    // Cells of storage that hold a value written before (kept across
+    // clear(), so a refill of the same length writes no fill pass).
+    size_t initialized = 0;
     // When set, the numbers live elsewhere (a variable's buffer, an
     // operand); fml_argument_data_number reads them instead of storage.
     const float *view = nullptr;
     std::string text;
     // True once the numbers were checked for NaN and infinities.
     bool verified = false;
+    // Set with verified: the series' validity shape (see Value::validFrom).
+    int shape = -1;
 
     void clear()
     {
@@ -36,6 +41,6 @@ struct FmlArgument {
     }
     float *writeNumbers(int n);
     const float *numbers() const;
-    // Index of the first NaN or infinite value, or -1.
-    int firstNonFinite() const;
+    // Index of the first NaN or infinite value, or -1; also sets shape.
+    int firstNonFinite();
 };

@@ -60,6 +60,7 @@ bool Call::series(Value *args, int index)
     float *data = newSeries(v);
     for (int i = 0; i < bars; ++i)
         data[i] = number;
+    v.validFrom = number != kInvalid ? 0 : bars;
     return true;
 }
 

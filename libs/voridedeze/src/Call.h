@@ -10,9 +10,6 @@
 
 namespace vdz {
 
-// FMLInvalidValue as a compile-time constant, so kernels compare against an
-// immediate and vectorise (invalid_value.cpp defines the export from it).
-constexpr float kInvalid = -3.0e38f;
 
 inline bool isValid(float v) { return v != kInvalid; }
 

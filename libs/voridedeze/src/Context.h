@@ -59,6 +59,16 @@ struct FmlContext {
     std::vector<std::unique_ptr<FmlArgument>> hostArguments;
     std::vector<FmlArgument *> hostArgumentList;
     std::vector<int32_t> scratchInts[2];
+    // Powers b^(t + 1) of the recursive averages' lane correction, kept
+    // across runs: a program repeats the same averages on every run.
+    struct PowerTable {
+        double base = 0.0;
+        int length = 0;
+        std::vector<double> exact;
+        std::vector<float> rounded;
+    };
+    std::vector<PowerTable> powerTables;
+    size_t nextPowerTable = 0;
     std::vector<double> scratchDoubles[2];
 
     // Drops what a run left (outputs, variables, texts, error); keeps the

@@ -41,19 +41,31 @@ bool binary(Call &c, Value *a, Value &r, F f)
     const int n = c.bars;
     const float *x = a[0].data;
     const float *y = a[1].data;
+    const int ka = a[0].knownStart(), kb = a[1].knownStart();
     float *out = c.resultFor(a, 2, r);
+    // Counting the results without value (it vectorises with the loop)
+    // tells whether the result keeps the operands' warm-up shape.
+    int invalid = 0;
     if (a[0].kind == Kind::Number) {
         const float xv = a[0].number;
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
             out[i] = apply2(f, xv, y[i]);
+            invalid += out[i] == kInvalid ? 1 : 0;
+        }
     } else if (a[1].kind == Kind::Number) {
         const float yv = a[1].number;
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
             out[i] = apply2(f, x[i], yv);
+            invalid += out[i] == kInvalid ? 1 : 0;
+        }
     } else {
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
             out[i] = apply2(f, x[i], y[i]);
+            invalid += out[i] == kInvalid ? 1 : 0;
+        }
     }
+    const int start = ka > kb ? ka : kb;
+    r.validFrom = ka >= 0 && kb >= 0 && invalid == start ? start : -1;
     return true;
 }
 
@@ -63,17 +75,22 @@ bool unary(Call &c, Value *a, Value &r, F f)
     if (!a[0].isNumeric())
         return c.series(a, 0);
     auto one = [&](float x) {
-        const float r = f(x);
-        return (x == kInvalid) | notFinite(r) ? kInvalid : r;
+        const float y = f(x);
+        return (x == kInvalid) | notFinite(y) ? kInvalid : y;
     };
     if (a[0].kind == Kind::Number) {
         r = Value::makeNumber(one(a[0].number));
         return true;
     }
     const float *x = a[0].data;
+    const int ka = a[0].validFrom;
     float *out = c.resultFor(a, 1, r);
-    for (int i = 0; i < c.bars; ++i)
+    int invalid = 0;
+    for (int i = 0; i < c.bars; ++i) {
         out[i] = one(x[i]);
+        invalid += out[i] == kInvalid ? 1 : 0;
+    }
+    r.validFrom = ka >= 0 && invalid == ka ? ka : -1;
     return true;
 }
 

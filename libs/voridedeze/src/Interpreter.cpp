@@ -247,6 +247,8 @@ bool Interpreter::resolveData(FmlContext &ctx, int externalSlot, Value &out)
     }
     if (!arg->verified)
         out.source = arg;
+    else if (out.kind == Kind::Series)
+        out.validFrom = arg->shape;
     return true;
 }
 
@@ -263,6 +265,8 @@ bool Interpreter::verify(FmlContext &ctx, Value &v)
         }
         source->verified = true;
     }
+    if (v.kind == Kind::Series)
+        v.validFrom = source->shape;
     v.source = nullptr;
     return true;
 }

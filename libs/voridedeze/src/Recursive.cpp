@@ -12,32 +12,70 @@ namespace vdz {
 
 namespace {
 
-// One run of valid values: y[0] = x[0], y[j] = a x[j] + b y[j - 1].
-// Long runs are cut into kLanes segments whose recurrences (started from 0,
-// the first from x[0]) run side by side, so the latency of one long chain
-// is paid once per kLanes bars; each segment then adds the true value
-// carried in from the one before, scaled by b^(t + 1):
+constexpr int kLanes = 8;
+constexpr int kLaneLength = 2048;  // a block of 8 lanes stays in the L2 cache
+
+// power[t] = b^(t + 1) for t < length; terms below 1e-290 are dropped (far
+// below a float's resolution, and subnormal arithmetic is slow).
+void powersOf(double b, int length, double *power)
+{
+    double p = b;
+    for (int t = 0; t < kLanes && t < length; ++t) {
+        power[t] = p;
+        p *= b;
+    }
+    if (length <= kLanes)
+        return;
+    const double b8 = power[kLanes - 1];
+    for (int t = kLanes; t < length; ++t) {  // eight interleaved chains
+        const double q = power[t - kLanes] * b8;
+        power[t] = q > 1e-290 ? q : 0.0;
+    }
+}
+
+// The power table for base b and segment length seg, from the context's
+// tables (made once, then reused by every run).
+const FmlContext::PowerTable &powerTable(FmlContext &ctx, double b, int seg)
+{
+    for (const FmlContext::PowerTable &t : ctx.powerTables) {
+        if (t.base == b && t.length == seg)
+            return t;
+    }
+    constexpr size_t kTables = 16;
+    if (ctx.powerTables.size() < kTables)
+        ctx.powerTables.emplace_back();
+    FmlContext::PowerTable &t = ctx.powerTables[ctx.nextPowerTable++ % ctx.powerTables.size()];
+    t.base = b;
+    t.length = seg;
+    t.exact.resize(static_cast<size_t>(seg));
+    t.rounded.resize(static_cast<size_t>(seg));
+    powersOf(b, seg, t.exact.data());
+    // Float powers below 1e-30 would be subnormal, which costs a microcode
+    // assist per multiplication; their terms are far below a float's
+    // resolution anyway.
+    for (int i = 0; i < seg; ++i)
+        t.rounded[static_cast<size_t>(i)] = t.exact[static_cast<size_t>(i)] > 1e-30 ? static_cast<float>(t.exact[static_cast<size_t>(i)]) : 0.0f;
+    return t;
+}
+
+// y[j] = a x[j] + b y[j - 1] for one block, y[-1] = previous. The block is
+// cut into kLanes segments whose recurrences (started from 0, the first
+// from `previous`) run side by side, so the latency of one chain is paid
+// once per kLanes bars; each segment then adds the true value carried in
+// from the one before, scaled by b^(t + 1):
 //   y[s + t] = local[s + t] + b^(t + 1) y[s - 1].
-void recurseRun(Call &c, const float *x, int len, double a, float *out)
+// The local values are kept in out as floats: the correction is small
+// against them, so the result stays within a float's rounding of the
+// sequential recurrence. Returns the block's last value.
+double recurseBlock(Call &c, const float *x, int len, double a, double previous, float *out)
 {
     const double b = 1.0 - a;
-    constexpr int kLanes = 8;
-    if (len < 64 * kLanes) {
-        double y = x[0];
-        out[0] = x[0];
-        for (int j = 1; j < len; ++j) {
-            y = a * x[j] + b * y;
-            out[j] = static_cast<float>(y);
-        }
-        return;
-    }
     const int seg = (len + kLanes - 1) / kLanes;
     const int lastLength = len - (kLanes - 1) * seg;
-    double *power = c.doubles(1, static_cast<size_t>(seg));
-    // The local recurrences are kept in out as floats: the correction added
-    // below is small against them, so the result stays within a float's
-    // rounding of the sequential recurrence.
-    double y0 = x[0], y1 = 0, y2 = 0, y3 = 0, y4 = 0, y5 = 0, y6 = 0, y7 = 0;  // a x[0] + b x[0] = x[0]
+    const FmlContext::PowerTable &table = powerTable(c.ctx, b, seg);
+    const double *power = table.exact.data();
+    const float *powerF = table.rounded.data();
+    double y0 = previous, y1 = 0, y2 = 0, y3 = 0, y4 = 0, y5 = 0, y6 = 0, y7 = 0;
     const float *x0 = x, *x1 = x + seg, *x2 = x + 2 * seg, *x3 = x + 3 * seg, *x4 = x + 4 * seg, *x5 = x + 5 * seg,
                 *x6 = x + 6 * seg, *x7 = x + 7 * seg;
     float *o0 = out, *o1 = out + seg, *o2 = out + 2 * seg, *o3 = out + 3 * seg, *o4 = out + 4 * seg, *o5 = out + 5 * seg,
@@ -84,26 +122,64 @@ void recurseRun(Call &c, const float *x, int len, double a, float *out)
     last[4] = y4;
     last[5] = y5;
     last[6] = y6;
-    // Powers below 1e-290 are dropped: their terms are far below a float's
-    // resolution and would otherwise turn into slow subnormal numbers.
-    double p = b;
-    for (int t = 0; t < seg; ++t) {
-        power[t] = p;
-        p = p > 1e-290 ? p * b : 0.0;
-    }
+    // The correction is applied in float (four bars per instruction); the
+    // carried value itself stays double.
     double carry = last[0];
     for (int k = 1; k < kLanes; ++k) {
         float *o = out + k * seg;
         const int length = k == kLanes - 1 ? lastLength : seg;
+        const float carried = static_cast<float>(carry);
         for (int t = 0; t < length; ++t)
-            o[t] = static_cast<float>(o[t] + carry * power[t]);
+            o[t] += carried * powerF[t];
         carry = last[k] + carry * power[length - 1];
+    }
+    return carry;
+}
+
+// One run of valid values: y[0] = x[0], y[j] = a x[j] + b y[j - 1].
+void recurseRun(Call &c, const float *x, int len, double a, float *out)
+{
+    const double b = 1.0 - a;
+    double y = x[0];
+    out[0] = x[0];
+    int j = 1;
+    constexpr int kBlock = kLanes * kLaneLength;
+    // Short stretches (and the tail) run the plain recurrence.
+    while (len - j >= 64 * kLanes) {
+        const int length = len - j < kBlock ? len - j : kBlock;
+        y = recurseBlock(c, x + j, length, a, y, out + j);
+        j += length;
+    }
+    for (; j < len; ++j) {
+        y = a * x[j] + b * y;
+        out[j] = static_cast<float>(y);
     }
 }
 
-// The recursion over every run of valid values (see the shared rule).
-void recurse(Call &c, const float *x, int n, double weight, float *out)
+// Start of the first run of valid values when every invalid value of x
+// precedes it (the usual shape: a warm-up, then values), else -1.
+int singleRunStart(const float *x, int n)
 {
+    int invalid = 0;
+    for (int i = 0; i < n; ++i)  // vectorises
+        invalid += x[i] == kInvalid ? 1 : 0;
+    int lead = 0;
+    while (lead < n && x[lead] == kInvalid)
+        ++lead;
+    return lead == invalid ? lead : -1;
+}
+
+// The recursion over every run of valid values (see the shared rule).
+// Returns the result's shape (Value::validFrom).
+int recurse(Call &c, const float *x, int n, double weight, float *out, int knownStart)
+{
+    const int start = knownStart >= 0 ? (knownStart < n ? knownStart : n) : singleRunStart(x, n);
+    if (start >= 0) {
+        std::fill(out, out + start, kInvalid);
+        if (start < n)
+            recurseRun(c, x + start, n - start, weight, out + start);
+        return start;
+    }
     int i = 0;
     while (i < n) {
         while (i < n && x[i] == kInvalid)
@@ -114,6 +190,7 @@ void recurse(Call &c, const float *x, int n, double weight, float *out)
         if (i > begin)
             recurseRun(c, x + begin, i - begin, weight, out + begin);
     }
+    return -1;
 }
 
 bool smoothing(Call &c, Value *a, Value &r, double N, double weight)
@@ -124,7 +201,7 @@ bool smoothing(Call &c, Value *a, Value &r, double N, double weight)
         std::fill(out, out + n, kInvalid);
         return true;
     }
-    recurse(c, a[0].data, n, weight, out);
+    r.validFrom = recurse(c, a[0].data, n, weight, out, a[0].knownStart());
     return true;
 }
 
@@ -169,7 +246,7 @@ bool fnDma(Call &c, Value *a, Value &r)
         if (w == kInvalid || !(w > 0.0f && w <= 1.0f))
             std::fill(out, out + n, kInvalid);
         else
-            recurse(c, x, n, w, out);
+            r.validFrom = recurse(c, x, n, w, out, a[0].knownStart());
         return true;
     }
     bool seeded = false;

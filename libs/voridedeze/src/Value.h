@@ -7,6 +7,10 @@ struct FmlArgument;
 
 namespace vdz {
 
+// FMLInvalidValue as a compile-time constant, so kernels compare against an
+// immediate and vectorise (invalid_value.cpp defines the export from it).
+constexpr float kInvalid = -3.0e38f;
+
 enum class Kind : uint8_t { None, Number, Series, Text, Drawing };
 
 struct Value {
@@ -19,6 +23,10 @@ struct Value {
     // Set while the numbers came from outside (miss callback, static argument)
     // and have not been checked for NaN and infinities yet.
     FmlArgument *source = nullptr;
+    // Kind::Series: when >= 0, bars before it have no value and every bar
+    // from it on has one (the usual warm-up shape), so kernels need not
+    // look for gaps; -1 when unknown.
+    int validFrom = -1;
 
     static Value makeNumber(float v) { Value r; r.kind = Kind::Number; r.number = v; return r; }
     static Value makeText(const char *t) { Value r; r.kind = Kind::Text; r.text = t; return r; }
@@ -28,6 +36,14 @@ struct Value {
     bool isNumeric() const { return kind == Kind::Number || kind == Kind::Series; }
     // A copy that does not own the buffer (variables keep the ownership).
     Value borrowed() const { Value r = *this; r.buffer = -1; return r; }
+    // The shape as a series, numbers included (a valid number is valid on
+    // every bar).
+    int knownStart() const
+    {
+        if (kind == Kind::Number)
+            return number != kInvalid ? 0 : -1;
+        return kind == Kind::Series ? validFrom : -1;
+    }
 };
 
 }  // namespace vdz

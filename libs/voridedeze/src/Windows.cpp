@@ -27,16 +27,29 @@ namespace {
 // Calls kernel(begin, length) for each maximal run of valid values of x
 // (only the first run when firstOnly); bars outside the runs get kInvalid,
 // bars inside them are the kernel's to write.
+// Returns where the single run starts when x has the warm-up shape (known
+// from knownStart >= 0 or found here), else -1.
 template <typename K>
-void forEachRun(const float *x, int n, float *out, bool firstOnly, K kernel)
+int forEachRun(const float *x, int n, float *out, bool firstOnly, K kernel, int knownStart = -1)
 {
+    if (knownStart >= 0) {
+        const int lead = knownStart < n ? knownStart : n;
+        std::fill(out, out + lead, kInvalid);
+        if (lead < n)
+            kernel(lead, n - lead);
+        return lead;
+    }
     int invalid = 0;
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i)  // vectorises
         invalid += x[i] == kInvalid ? 1 : 0;
-    if (invalid == 0) {
-        if (n > 0)
-            kernel(0, n);
-        return;
+    int lead = 0;
+    while (lead < n && x[lead] == kInvalid)
+        ++lead;
+    if (lead == invalid) {  // the usual shape: a warm-up, then values
+        std::fill(out, out + lead, kInvalid);
+        if (lead < n)
+            kernel(lead, n - lead);
+        return lead;
     }
     int i = 0;
     bool done = false;
@@ -54,6 +67,16 @@ void forEachRun(const float *x, int n, float *out, bool firstOnly, K kernel)
             kernel(begin, i - begin);
         done = firstOnly;
     }
+    return -1;
+}
+
+// The shape of a window result: values from the first full window on.
+int windowShape(int start, int N, int n)
+{
+    if (start < 0)
+        return -1;
+    const long long from = N > 0 ? static_cast<long long>(start) + N - 1 : start;
+    return from < n ? static_cast<int>(from) : n;
 }
 
 // N as a number, or as a series read at each bar.
@@ -157,7 +180,10 @@ bool sumFamily(Call &c, Value *a, Value &r, bool zeroIsAll, F f, Finish finish)
             std::fill(out, out + n, kInvalid);
             return true;
         }
-        forEachRun(x, n, out, N == 0, [&](int begin, int len) { slidingSum(x + begin, len, N, out + begin, f, finish); });
+        const int start = forEachRun(x, n, out, N == 0,
+                                     [&](int begin, int len) { slidingSum(x + begin, len, N, out + begin, f, finish); },
+                                     a[0].knownStart());
+        r.validFrom = windowShape(start, N, n);
         return true;
     }
     const int32_t *bad = invalidPrefix(c, x, n);
@@ -187,6 +213,9 @@ constexpr NonZero nonZero{};
 // and Werman): with blocks of N bars, prefix[i] is the extreme from i's
 // block start to i, suffix[i] from i to its block end, and the window
 // ending at i is pick(suffix[i - N + 1], prefix[i]). prefix is built in out.
+// The blocks are handled a cache-sized stretch at a time, each stretch
+// combined right after its blocks are built, so long series are read from
+// memory once.
 template <typename Pick>
 void blockExtremes(const float *x, int len, int N, float *out, float *suffix, Pick pick)
 {
@@ -194,23 +223,29 @@ void blockExtremes(const float *x, int len, int N, float *out, float *suffix, Pi
         std::fill(out, out + len, kInvalid);
         return;
     }
-    for (int start = 0; start < len; start += N) {
-        const int stop = start + N < len ? start + N : len;
-        float run = x[start];
-        out[start] = run;
-        for (int i = start + 1; i < stop; ++i) {
-            run = pick(run, x[i]);
-            out[i] = run;
+    const int blocksPerStretch = N >= 4096 ? 1 : 4096 / N;
+    const int stretch = blocksPerStretch * N;
+    for (int first = 0; first < len; first += stretch) {
+        const int last = first + stretch < len ? first + stretch : len;
+        for (int start = first; start < last; start += N) {
+            const int stop = start + N < len ? start + N : len;
+            float run = x[start];
+            out[start] = run;
+            for (int i = start + 1; i < stop; ++i) {
+                run = pick(run, x[i]);
+                out[i] = run;
+            }
+            run = x[stop - 1];
+            suffix[stop - 1] = run;
+            for (int i = stop - 2; i >= start; --i) {
+                run = pick(run, x[i]);
+                suffix[i] = run;
+            }
         }
-        run = x[stop - 1];
-        suffix[stop - 1] = run;
-        for (int i = stop - 2; i >= start; --i) {
-            run = pick(run, x[i]);
-            suffix[i] = run;
-        }
+        // Windows ending in this stretch start in it or in the block before.
+        for (int i = last - 1; i >= first && i >= N - 1; --i)
+            out[i] = pick(suffix[i - N + 1], out[i]);
     }
-    for (int i = len - 1; i >= N - 1; --i)
-        out[i] = pick(suffix[i - N + 1], out[i]);
     std::fill(out, out + (N - 1), kInvalid);
 }
 
@@ -229,13 +264,14 @@ bool extremeFamily(Call &c, Value *a, Value &r, bool highest, bool bars)
         const int N = w.number;
         Value suffixHolder;
         float *suffix = c.newSeries(suffixHolder);
-        forEachRun(x, n, out, false, [&](int begin, int len) {
+        const int start = forEachRun(x, n, out, false, [&](int begin, int len) {
             if (highest)
                 blockExtremes(x + begin, len, N, out + begin, suffix, [](float p, float q) { return p > q ? p : q; });
             else
                 blockExtremes(x + begin, len, N, out + begin, suffix, [](float p, float q) { return p < q ? p : q; });
-        });
+        }, a[0].knownStart());
         c.ctx.pool.release(suffixHolder.buffer);
+        r.validFrom = windowShape(start, N, n);
         return true;
     }
     if (!w.perBar) {
@@ -293,7 +329,7 @@ bool varianceFamily(Call &c, Value *a, Value &r, int minimumN, Finish finish)
     }
     const int period = std::max(N, 1024);
     const double inverseN = 1.0 / N;
-    forEachRun(x, n, out, false, [&](int begin, int len) {
+    const int start = forEachRun(x, n, out, false, [&](int begin, int len) {
         const float *v = x + begin;
         double shift = v[0], s1 = 0.0, s2 = 0.0;
         int sinceExact = 0;
@@ -325,7 +361,8 @@ bool varianceFamily(Call &c, Value *a, Value &r, int minimumN, Finish finish)
                 m2 = 0.0;
             out[begin + j] = static_cast<float>(finish(m2, N));
         }
-    });
+    }, a[0].knownStart());
+    r.validFrom = windowShape(start, N, n);
     return true;
 }
 
@@ -520,6 +557,8 @@ bool fnRef(Call &c, Value *a, Value &r)
         std::fill(out, out + N, kInvalid);
         if (n > N)
             std::memcpy(out + N, x, sizeof(float) * static_cast<size_t>(n - N));
+        const int k = a[0].knownStart();
+        r.validFrom = k >= 0 ? std::min(n, k + N) : -1;
         return true;
     }
     for (int i = 0; i < n; ++i) {
