@@ -69,10 +69,11 @@ Rectangle {
             market: indexView.market
         }
         MouseArea {
+            id: chartPointer
             anchors.fill: parent
             hoverEnabled: true
             onPositionChanged: minuteChart.chart.updateMousePoint(minuteChart.chart, mouse.x, mouse.y)
-            onExited: minuteChart.chart.updateMousePoint(minuteChart.chart, mouse.x, -1)
+            onExited: minuteChart.chart.updateMousePoint(minuteChart.chart, chartPointer.mouseX, -1)
             onDoubleClicked: indexView.open()
         }
     }

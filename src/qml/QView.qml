@@ -253,8 +253,10 @@ Item {
         if (all.length === 0)
             return
         var show = !mainPanel.chart.getShowCrosshairLine()
-        for (var i = 0; i < all.length; ++i)
+        for (var i = 0; i < all.length; ++i) {
             all[i].chart.setShowCrosshairLine(show)
+            all[i].chart.update()
+        }
     }
 
     function onPanelDoubleClicked(panel, x, y) {

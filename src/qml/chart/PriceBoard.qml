@@ -31,10 +31,11 @@ Rectangle {
         return String(Math.round(v))
     }
 
+    // The record carries rates as fractions.
     function percent(v) {
         if (v === undefined || v === null || !isFinite(v))
             return "-"
-        return Number(v).toFixed(2) + "%"
+        return (Number(v) * 100).toFixed(2) + "%"
     }
 
     // Rising red, falling green, unchanged white, as against the close
@@ -81,17 +82,24 @@ Rectangle {
         }
         Rectangle { width: parent.width; height: 1; color: "#30343B" }
 
-        // Sell levels 5..1, then buy levels 1..5.
+        // Sell levels 5..1 (the model lists them in that order), then buy
+        // levels 1..5.
         Repeater {
             model: 10
             Row {
                 readonly property bool sell: index < 5
-                readonly property int level: sell ? 4 - index : index - 5
+                readonly property int level: sell ? index : index - 5
+                readonly property var tags: board.price ? (sell ? board.price.sell_tag : board.price.buy_tag) : []
                 readonly property var prices: board.price ? (sell ? board.price.sell_price : board.price.buy_price) : []
                 readonly property var vols: board.price ? (sell ? board.price.sell_vol : board.price.buy_vol) : []
                 readonly property real p: prices && prices.length > level ? Number(prices[level]) : 0
                 width: column.width
-                Text { width: 50; text: (sell ? "卖" : "买") + "一二三四五".charAt(level); color: "#9BA1AB"; font.pixelSize: 13 }
+                Text {
+                    width: 50
+                    text: tags && tags.length > level ? tags[level] : ""
+                    color: "#9BA1AB"
+                    font.pixelSize: 13
+                }
                 Text { width: 90; text: board.fixed(p); color: board.tone(p); font.pixelSize: 13; horizontalAlignment: Text.AlignRight }
                 Text {
                     width: column.width - 140
