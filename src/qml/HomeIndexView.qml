@@ -1,8 +1,9 @@
 import QtQuick 2.15
 import "theme"
+import "chart"
 
-// One index on the home tab: a title bar and the place of its minute chart
-// (`chartSlot`).
+// One index on the home tab: a title bar and its minute chart in
+// `chartSlot`. A double-click on the chart opens the index's view.
 Rectangle {
     id: indexView
 
@@ -60,12 +61,20 @@ Rectangle {
         anchors.bottom: parent.bottom
         anchors.margins: 1
 
-        Text {
-            anchors.centerIn: parent
-            text: "分时走势图"
-            color: Theme.textMuted
-            font.family: Theme.fontFamily
-            font.pixelSize: Theme.fontNormal
+        MinuteChart {
+            id: minuteChart
+            objectName: "indexMinuteChart"
+            anchors.fill: parent
+            code: indexView.code
+            market: indexView.market
+        }
+        MouseArea {
+            id: chartPointer
+            anchors.fill: parent
+            hoverEnabled: true
+            onPositionChanged: minuteChart.chart.updateMousePoint(minuteChart.chart, mouse.x, mouse.y)
+            onExited: minuteChart.chart.updateMousePoint(minuteChart.chart, chartPointer.mouseX, -1)
+            onDoubleClicked: indexView.open()
         }
     }
 

@@ -1,13 +1,21 @@
 import QtQuick 2.15
 import QBaseService 1.0
 import QMyStockService 1.0
+import MQModel 1.0
+import PriceModel 1.0
+import HFileIO 1.0
+import TimeBar 1.0
 import "theme"
+import "chart"
+import "js/ChartLayout.js" as ChartLayout
 import "js/SecurityQuery.js" as SecurityQuery
 import "js/Database.js" as Sql
 
-// The security view. This file holds its query handling (security, minute
-// or K-line chart, cycle, tick list, information pages) and its header; the
-// chart panels take the place of `chartArea`.
+// The security view: its query handling (security, minute or K-line chart,
+// cycle, tick list, information pages), its header, the chart panel stack
+// laid out by "formula_map.json" with the securities of
+// "superposition.json" laid over the main chart, the time bar and the price
+// board. Every change of security, chart kind or cycle subscribes afresh.
 FocusScope {
     id: mqView
 
@@ -72,10 +80,285 @@ FocusScope {
         }
     }
 
-    // The chart panels hook in here: cancel what the view held, then ask for
-    // the minute or K-line data of the current security.
+    // Chart layout of both kinds and the superposed securities, as read
+    // from the data directory.
+    property var layout: null
+    property var superposed: ({ kline: [], mline: [] })
+    // How many securities are laid over the main chart now, and the colour
+    // each one was drawn in (slot 1 first).
+    property int overlayCount: 0
+    property var overlayColourList: []
+    // Kind and cycle the panel stack is built for ("" before the first build).
+    property string builtKind: ""
+    property int shownBars: 0
+
+    function loadLayout() {
+        var result = ChartLayout.parseLayout(fileIO.readFileDefaultPath(ChartLayout.layoutFileName))
+        layout = result.layout
+        if (result.rewrite)
+            saveLayout()
+        superposed = ChartLayout.parseSuperposition(fileIO.readFileDefaultPath(ChartLayout.superpositionFileName))
+    }
+
+    function saveLayout() {
+        if (!fileIO.writedFileDefaultPath(ChartLayout.layoutFileName, JSON.stringify(layout)))
+            console.warn("could not write " + ChartLayout.layoutFileName)
+    }
+
+    function saveSuperposition() {
+        if (!fileIO.writedFileDefaultPath(ChartLayout.superpositionFileName, JSON.stringify(superposed)))
+            console.warn("could not write " + ChartLayout.superpositionFileName)
+    }
+
+    // Cancels what the view held, builds the panels of the chart kind and
+    // asks for the security's data.
     function subscribe() {
         subscriptions += 1
+        mqModel.cancelKLine(0)
+        mqModel.cancelMinute(0)
+        mqModel.cancelPrice()
+        mqModel.cancelDetail()
+        if (code.length === 0)
+            return
+        if (layout === null)
+            loadLayout()
+        buildPanels()
+        if (chart === "kline")
+            mqModel.getKLineData(code, market, 512, cycle > 0 ? cycle : 33, 0)
+        else
+            mqModel.getMinuteData(code, market, 0)
+        mqModel.getPriceData(code, market)
+        mqModel.getDetailData(code, market, -1, 9999)
+        readdSuperposed()
+    }
+
+    // The panels start over for every subscription: a new security or cycle
+    // must never merge into the bars of the old one, and the sub-charts share
+    // the main chart's bars, so they go first.
+    function buildPanels() {
+        var kind = chart === "kline" ? "kline" : "mline"
+        var entries = layout[kind]
+        panelStack.clearSubCharts()
+        overlayCount = 0
+        overlayColourList = []
+        panelStack.setLineType(kind, kind === "kline" ? cycle : 33)
+        var main = panelStack.ensureMain()
+        main.chart.setLineType(kind)
+        main.chart.setCycle(kind === "kline" ? cycle : 33)
+        main.chart.setkShowNumber(kind === "kline" ? 120 : 242, false)
+        main.chart.clearFormula(false)
+        for (var i = 0; i < entries.main_charts.length; ++i) {
+            var m = entries.main_charts[i]
+            if (i === 0)
+                panelStack.addMainChart(m.fname, m.s, m.c)
+            else
+                panelStack.appendMainFormula(m.fname, m.s, m.c)
+        }
+        main.chart.bindDataSignal(mqModel, -1)
+        for (var j = 0; j < entries.sub_charts.length; ++j) {
+            var e = entries.sub_charts[j]
+            panelStack.addSubChart(e.fname, e.s || "KSCALES", e.c || "KCROSSHAIR", true)
+        }
+        builtKind = kind
+        refreshTimeBar()
+    }
+
+    // The formula tool bar's edits; each is kept in "formula_map.json".
+    function addFormulaChart(name) {
+        if (!ChartLayout.addFormula(layout, viewKind(), name))
+            return
+        saveLayout()
+        panelStack.addSubChart(name, "KSCALES", "KCROSSHAIR", true)
+    }
+
+    function replaceSubFormula(panel, name) {
+        var entries = layout[viewKind()].sub_charts
+        for (var i = 0; i < entries.length; ++i)
+            if (entries[i].fname === name)
+                return
+        for (var j = 0; j < entries.length; ++j)
+            if (entries[j].fname === panel.formulaName)
+                entries[j].fname = name
+        saveLayout()
+        panel.chart.replaceFormula(name)
+        panel.formulaName = name
+    }
+
+    function removeSubChart(panel) {
+        ChartLayout.removeSubChart(layout, viewKind(), panel.formulaName)
+        saveLayout()
+        panelStack.removeSubChart(panel)
+    }
+
+    function applyFormulaGroup(group) {
+        ChartLayout.applyGroup(layout, baseService.getFormulaGroup(group))
+        saveLayout()
+        subscribe()
+    }
+
+    function reloadFormulas() {
+        var all = panelStack.panels()
+        for (var i = 0; i < all.length; ++i)
+            all[i].chart.reLoadFormula()
+    }
+
+    function viewKind() {
+        return chart === "kline" ? "kline" : "mline"
+    }
+
+    // Lays `security` ({code, market}) over the main chart in the next slot
+    // with the next colour of the cycle.
+    function superpose(security) {
+        var main = panelStack.mainPanel
+        if (!main)
+            return
+        var slot = overlayCount + 1
+        var colour = ChartLayout.overlayColour(overlayCount)
+        if (viewKind() === "kline") {
+            mqModel.getKLineData(security.code, security.market, Math.max(main.chart.getFirstKLineSize(), 512),
+                                 cycle, slot)
+            main.appendToSet(slot, "SKLINE", "NO", "NO", colour)
+        } else {
+            mqModel.getMinuteData(security.code, security.market, slot)
+            main.appendToSet(slot, "SMLINE", "MSCALES", "MCROSSHAIR", colour)
+        }
+        overlayColourList = overlayColourList.concat([colour])
+        overlayCount += 1
+    }
+
+    // Adds a security to the view's kind and remembers it.
+    function addSuperposition(code, market) {
+        var kind = viewKind()
+        var list = superposed[kind]
+        for (var i = 0; i < list.length; ++i)
+            if (list[i].code === code && list[i].market === market)
+                return false
+        list.push({ code: code, market: market })
+        saveSuperposition()
+        superpose({ code: code, market: market })
+        return true
+    }
+
+    function readdSuperposed() {
+        var list = superposed[viewKind()]
+        for (var i = 0; i < list.length; ++i)
+            superpose(list[i])
+    }
+
+    function clearSuperposition() {
+        var kind = viewKind()
+        if (kind === "kline")
+            mqModel.cancelOtherKLine(0)
+        else
+            mqModel.cancelOtherMinute(0)
+        superposed[kind] = []
+        saveSuperposition()
+        if (panelStack.mainPanel)
+            panelStack.mainPanel.removeSetsFrom(1)
+        overlayCount = 0
+        overlayColourList = []
+    }
+
+    function overlayLegend() {
+        var list = superposed[viewKind()]
+        var out = []
+        for (var i = 0; i < list.length && i < overlayCount; ++i) {
+            var info = Sql.dbGetStockInfo(list[i].code, list[i].market)
+            out.push({ text: info !== null ? info.name : list[i].code, colour: ChartLayout.overlayColourText(i) })
+        }
+        return out
+    }
+
+    function refreshTimeBar() {
+        var main = panelStack.mainPanel
+        if (!main)
+            return
+        timeBar.setChartType(viewKind())
+        timeBar.setChartCycle(viewKind() === "kline" ? cycle : 33)
+        timeBar.setBeginEnd(main.chart.getBegin(), main.chart.getEnd())
+        timeBar.setScales(main.chart.getTimeBarTime(5))
+        shownBars = main.chart.getkShowNumber()
+        timeBar.update()
+    }
+
+    // The securities PageUp/PageDown and the wheel walk through: the
+    // watch-list group holding this security, else the main indices.
+    function securityList() {
+        if (myStock.isExist(code, market)) {
+            var group = myStock.getGroup(code, market)
+            var doc = myStock.getJson()
+            var groups = doc.result || []
+            for (var i = 0; i < groups.length; ++i) {
+                if (groups[i].group_id === group.group_id) {
+                    var stocks = groups[i].stocks || groups[i].list || []
+                    if (stocks.length > 0)
+                        return stocks
+                }
+            }
+        }
+        return mainIndices
+    }
+
+    readonly property var mainIndices: [
+        { code: "1A0001", market: 1, name: "上证指数" }, { code: "399001", market: 2, name: "深证成指" },
+        { code: "399006", market: 2, name: "创业板指" }, { code: "1A0004", market: 1, name: "沪深300" }
+    ]
+
+    function stepSecurity(step) {
+        var list = securityList()
+        if (list.length === 0)
+            return
+        var at = -1
+        for (var i = 0; i < list.length; ++i)
+            if (String(list[i].code) === code && Number(list[i].market) === market)
+                at = i
+        var next = at < 0 ? 0 : (at + step + list.length) % list.length
+        var s = list[next]
+        updateQuery({ code: String(s.code), market: Number(s.market), name: s.name !== undefined ? String(s.name) : "" })
+    }
+
+    // Keys that reach the panel stack. Answers whether the key was taken.
+    function handleChartKey(key) {
+        var main = panelStack.mainPanel
+        switch (key) {
+        case Qt.Key_Left:
+        case Qt.Key_Right:
+            if (!main)
+                return false
+            panelStack.moveCrosshair(key === Qt.Key_Left ? -1 : 1)
+            refreshTimeBar()
+            return true
+        case Qt.Key_Up:
+        case Qt.Key_Down:
+            if (!main)
+                return false
+            if (main.chart.getMainName() === "KLINE") {
+                var n = main.chart.getkShowNumber()
+                if (key === Qt.Key_Up) {
+                    panelStack.setShownBars(ChartLayout.zoomIn(n))
+                } else {
+                    var more = ChartLayout.zoomOut(n)
+                    panelStack.setShownBars(more)
+                    mqModel.loadMoreKLine(more)
+                }
+            }
+            refreshTimeBar()
+            return true
+        case Qt.Key_PageUp:
+            stepSecurity(-1)
+            return true
+        case Qt.Key_PageDown:
+            stepSecurity(1)
+            return true
+        }
+        return false
+    }
+
+    Keys.onPressed: {
+        if (event.modifiers & (Qt.ControlModifier | Qt.AltModifier))
+            return
+        if (handleChartKey(event.key))
+            event.accepted = true
     }
 
     function openWebPage(page) {
@@ -87,6 +370,10 @@ FocusScope {
     }
 
     QBaseService { id: baseService }
+    HFileIO { id: fileIO }
+    MQModel { id: mqModel }
+    PriceModel { id: priceModel }
+    Component.onCompleted: priceModel.bindDataSignal(mqModel)
     QMyStockService {
         id: myStock
         property int version: 0
@@ -140,15 +427,74 @@ FocusScope {
         objectName: "chartArea"
         anchors.top: header.bottom
         anchors.left: parent.left
-        anchors.right: detailArea.visible ? detailArea.left : parent.right
+        anchors.right: sideArea.left
         anchors.bottom: parent.bottom
 
-        Text {
-            anchors.centerIn: parent
-            text: (mqView.chart === "kline" ? SecurityQuery.cycleName(mqView.cycle) + " K线图" : "分时走势图") + "（图表区）"
-            color: Theme.textMuted
-            font.family: Theme.fontFamily
-            font.pixelSize: Theme.fontLarge
+        QView {
+            id: panelStack
+            objectName: "panelStack"
+            anchors.top: parent.top
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: timeBar.top
+            onPreviousSecurity: mqView.stepSecurity(-1)
+            onNextSecurity: mqView.stepSecurity(1)
+            onWindowChanged: mqView.refreshTimeBar()
+            onCrosshairMoved: {
+                timeBar.setCurX(mouseX)
+                timeBar.setCurScales(mainPanel.chart.getPosTime(barIndex))
+                timeBar.update()
+            }
+            onHistoryMinuteRequested: mqView.openRoute(mqView.securityName + " " + date,
+                "qml://mqview?code=" + mqView.code + "&market=" + mqView.market + "&chart=mline&date=" + date)
+            onToolBarClicked: formulaMenu.openFor(panel)
+        }
+        Connections {
+            target: panelStack.mainPanel ? panelStack.mainPanel.chart : null
+            ignoreUnknownSignals: true
+            function onDataUpdate() { mqView.refreshTimeBar() }
+        }
+
+        // Securities laid over the main chart, in their colours.
+        Row {
+            x: 90
+            y: 22
+            z: 5
+            spacing: 10
+            Repeater {
+                model: mqView.overlayCount >= 0 ? mqView.overlayLegend() : []
+                Text {
+                    text: modelData.text
+                    color: modelData.colour
+                    font.pixelSize: 12
+                }
+            }
+        }
+
+        TimeBar {
+            id: timeBar
+            objectName: "timeBar"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: 20
+        }
+    }
+
+    Column {
+        id: sideArea
+        anchors.top: header.bottom
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        width: 260
+
+        PriceBoard {
+            id: priceBoard
+            objectName: "priceBoard"
+            width: parent.width
+            price: priceModel
+            securityName: mqView.securityName
+            code: mqView.code
         }
     }
 
@@ -156,10 +502,11 @@ FocusScope {
         id: detailArea
         objectName: "detailArea"
         visible: mqView.detailShown
-        anchors.top: header.bottom
+        anchors.top: sideArea.top
+        anchors.topMargin: priceBoard.height
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        width: 260
+        width: sideArea.width
         color: Theme.panel
         Text {
             anchors.centerIn: parent
@@ -168,5 +515,11 @@ FocusScope {
             font.family: Theme.fontFamily
             font.pixelSize: Theme.fontNormal
         }
+    }
+
+    FormulaMenu {
+        id: formulaMenu
+        view: mqView
+        baseService: baseService
     }
 }

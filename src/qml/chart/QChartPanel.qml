@@ -43,8 +43,15 @@ QChart {
     function destroyFChart(subObjectName) {
         var list = []
         for (var i = 0; i < subFChart.length; ++i) {
-            if (subFChart[i].objectName === subObjectName)
+            if (subFChart[i].objectName === subObjectName) {
+                // The layer's pane set is already gone and destroy() is
+                // deferred: cut it loose first, so no resize before the
+                // deletion makes it render from the freed pane set.
+                subFChart[i].anchors.fill = undefined
+                subFChart[i].visible = false
+                subFChart[i].parent = null
                 subFChart[i].destroy()
+            }
             else
                 list.push(subFChart[i])
         }
