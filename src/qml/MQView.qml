@@ -8,6 +8,7 @@ import TimeBar 1.0
 import "theme"
 import "chart"
 import "js/ChartLayout.js" as ChartLayout
+import "js/Router.js" as Router
 import "js/SecurityQuery.js" as SecurityQuery
 import "js/Database.js" as Sql
 
@@ -44,8 +45,14 @@ FocusScope {
         applyQuery(query)
     }
 
+    // A day's minute history instead of today's minutes (seconds since the
+    // epoch of a time of that day; 0 for today).
+    property var historyTime: 0
+
     function applyQuery(query) {
         var before = state
+        if (query && query.htime !== undefined && Number(query.htime) > 0)
+            historyTime = Number(query.htime)
         var result = SecurityQuery.apply(state, query || {})
         var next = result.state
         if (next.name.length === 0 && next.code.length > 0) {
@@ -125,6 +132,8 @@ FocusScope {
         buildPanels()
         if (chart === "kline")
             mqModel.getKLineData(code, market, 512, cycle > 0 ? cycle : 33, 0)
+        else if (historyTime > 0)
+            mqModel.getHMinuteData(code, market, 0, historyTime)
         else
             mqModel.getMinuteData(code, market, 0)
         mqModel.getPriceData(code, market)
@@ -445,8 +454,9 @@ FocusScope {
                 timeBar.setCurScales(mainPanel.chart.getPosTime(barIndex))
                 timeBar.update()
             }
-            onHistoryMinuteRequested: mqView.openRoute(mqView.securityName + " " + date,
-                "qml://mqview?code=" + mqView.code + "&market=" + mqView.market + "&chart=mline&date=" + date)
+            onHistoryMinuteRequested: mqView.openRoute(mqView.securityName + " " + date.substring(0, 10),
+                Router.mqViewUrl({ code: mqView.code, market: mqView.market, name: mqView.securityName,
+                                   chart: "mline", htime: time }))
             onToolBarClicked: formulaMenu.openFor(panel)
         }
         Connections {

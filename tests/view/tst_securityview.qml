@@ -213,7 +213,15 @@ TestCase {
         openDaily()
         var before = doubleClickOnCandle()
         compare(routeSpy.count, 1)
-        verify(routeSpy.signalArguments[0][1].indexOf("chart=mline") >= 0)
+        var url = routeSpy.signalArguments[0][1]
+        verify(url.indexOf("chart=mline") >= 0, url)
+        verify(url.indexOf("htime=" + mainChart().getCurPosTime()) >= 0, url)
+
+        // The route opens the day's minute history.
+        var time = mainChart().getCurPosTime()
+        openView({ code: "600000", market: 1, name: "浦发银行", chart: "mline", htime: time })
+        compare(view.historyTime, time)
+        waitForBars(5)
         compare(mainChart().getShowCrosshairLine(), before, "the crosshair stays")
     }
 
