@@ -19,14 +19,12 @@ public:
     std::vector<uint8_t> wellFormed()
     {
         bytes_.clear();
-        const int bars = 1 + static_cast<int>(rng_() % 23);
-        put(static_cast<uint8_t>(bars));  // shape: small bar count
+        const bool longSeries = rng_() % 4 == 0;  // 512 .. 1020 bars: the lane paths
+        const int bars = longSeries ? 4 * (128 + static_cast<int>(rng_() % 128)) : 1 + static_cast<int>(rng_() % 23);
+        put(static_cast<uint8_t>(longSeries ? 0x80 : bars));  // shape
+        if (longSeries)
+            put(static_cast<uint8_t>(bars / 4));
         put(static_cast<uint8_t>(rng_() % 5));  // host mode
-        for (int s = 0; s < 5; ++s) {
-            put(1);  // clean series
-            for (int i = 0; i < bars; ++i)
-                put(static_cast<uint8_t>(rng_()));
-        }
         put(3);  // parameter Z = 0
         std::vector<uint8_t> ops;
         int opCount = 0;
@@ -52,6 +50,11 @@ public:
         }
         put(static_cast<uint8_t>(opCount));
         bytes_.insert(bytes_.end(), ops.begin(), ops.end());
+        for (int s = 0; s < 5; ++s) {
+            put(1);  // clean series
+            for (int i = 0; i < bars; ++i)
+                put(static_cast<uint8_t>(rng_()));
+        }
         return bytes_;
     }
 

@@ -203,12 +203,6 @@ int voridedezeFuzzOne(const uint8_t *data, size_t size)
     const uint8_t shape = in.byte();
     w.bars = (shape & 0x80) != 0 ? in.byte() * 4 : shape % 24;
     w.hostMode = in.byte();
-    for (auto &s : w.series) {
-        s.resize(static_cast<size_t>(w.bars));
-        const bool clean = (in.byte() & 3) != 0;
-        for (int i = 0; i < w.bars; ++i)
-            s[static_cast<size_t>(i)] = clean ? 10.0f + static_cast<float>((i * 7 + in.byte()) % 13) : in.number();
-    }
     FmlVm *vm = fml_vm_create();
     fml_vm_reg_fn(vm, &w, "HOSTF", host, 1);
     FmlContext *ctx = fml_ctx_create(vm);
@@ -231,6 +225,14 @@ int voridedezeFuzzOne(const uint8_t *data, size_t size)
             arg.value.text = pick == 255 ? nullptr : kNames[pick % kNameCount];
         }
         fml_ctx_op_code_push(ctx, code, &arg);
+    }
+    // The data comes last: long series run out of input and fill with
+    // clean values, so long runs still meet a real program.
+    for (auto &series : w.series) {
+        series.resize(static_cast<size_t>(w.bars));
+        const bool clean = (in.byte() & 3) != 0;
+        for (int i = 0; i < w.bars; ++i)
+            series[static_cast<size_t>(i)] = clean ? 10.0f + static_cast<float>((i * 7 + in.byte()) % 13) : in.number();
     }
     int ran = 0;
     for (int round = 0; round < 2; ++round) {
