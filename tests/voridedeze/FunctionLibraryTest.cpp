@@ -111,6 +111,9 @@ TEST(FunctionLibrary, MatchesHandWorkedValues)
         {"RGB", {255, 0}, {0, 255}, [] { return RGB(A, 0, B); }, {255, 16711680}},
         {"CONST", {1, 2, 3}, {}, [] { return CONST(A) + A; }, {4, 5, 6}},
         {"EXP LOG", {0, 100}, {}, [] { return EXP(A * 0) + LOG(A); }, {INV, 3}},
+        {"SUM beyond float range", {3e38f, 3e38f, 1}, {}, [] { return SUM(A, 2); }, {INV, INV, 3e38f + 1}},
+        {"VAR beyond float range", {3e38f, -2e38f, 3e38f}, {}, [] { return VAR(A, 2); }, {INV, INV, INV}},
+        {"series N beyond float range", {3e38f, 3e38f, 1}, {}, [] { return HHV(A, SUM(A, 2)); }, {INV, INV, INV}},
     };
     for (const HandCase &c : cases) {
         SCOPED_TRACE(c.label);

@@ -83,7 +83,7 @@ bool Call::count(Value *args, int index, int &out)
         return false;
     if (!isValid(v))
         return fail("argument %d has no value", index + 1);
-    if (v < 0.0f)
+    if (!(v >= 0.0f))
         return fail("argument %d must not be negative (got %g)", index + 1, static_cast<double>(v));
     const double limit = static_cast<double>(bars) + 1.0;
     out = static_cast<double>(v) >= limit ? bars + 1 : static_cast<int>(v);
@@ -97,7 +97,7 @@ bool Call::length(Value *args, int index, double &out)
         return false;
     if (!isValid(v))
         return fail("argument %d has no value", index + 1);
-    if (v < 0.0f)
+    if (!(v >= 0.0f))
         return fail("argument %d must not be negative (got %g)", index + 1, static_cast<double>(v));
     out = std::trunc(static_cast<double>(v));
     return true;

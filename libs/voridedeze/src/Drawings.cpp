@@ -125,7 +125,7 @@ bool fnDrawicon(Call &c, Value *a, Value &r)
     float icon;
     if (!c.number(a, 2, icon))
         return false;
-    if (!isValid(icon) || icon < 0.0f || icon > 1.0e6f)
+    if (!isValid(icon) || !(icon >= 0.0f && icon <= 1.0e6f))
         return c.fail("icon number out of range");
     d.integer = static_cast<int32_t>(icon);
     if (!masked(c, a, 0, 1, d.series[0]))

@@ -21,7 +21,7 @@ bool callPlugin(Call &c, Value *a, Value &r, int slot)
     const FmlPluginTable *table = c.ctx.vm->plugins[slot - 1].table;
     if (table == nullptr)
         return c.fail("no plug-in is loaded in slot %d", slot);
-    if (!isValid(number) || number < 1.0f || number > static_cast<float>(table->count)
+    if (!isValid(number) || !(number >= 1.0f && number <= static_cast<float>(table->count))
         || number != static_cast<float>(static_cast<uint32_t>(number)))
         return c.fail("the plug-in in slot %d has no function %g", slot, static_cast<double>(number));
     const FmlPluginFunction function = table->functions[static_cast<uint32_t>(number) - 1];

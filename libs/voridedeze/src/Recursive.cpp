@@ -129,8 +129,10 @@ double recurseBlock(Call &c, const float *x, int len, double a, double previous,
         float *o = out + k * seg;
         const int length = k == kLanes - 1 ? lastLength : seg;
         const float carried = static_cast<float>(carry);
-        for (int t = 0; t < length; ++t)
-            o[t] += carried * powerF[t];
+        for (int t = 0; t < length; ++t) {
+            const float v = o[t] + carried * powerF[t];
+            o[t] = std::fabs(v) <= FLT_MAX ? v : kInvalid;  // rounding at the edge of float range
+        }
         carry = last[k] + carry * power[length - 1];
     }
     return carry;

@@ -1,6 +1,8 @@
 // One operand of the VM stack, a variable's content or a function result.
 #pragma once
 
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
 
 struct FmlArgument;
@@ -10,6 +12,14 @@ namespace vdz {
 // FMLInvalidValue as a compile-time constant, so kernels compare against an
 // immediate and vectorise (invalid_value.cpp defines the export from it).
 constexpr float kInvalid = -3.0e38f;
+
+// Every kernel result that is computed in double goes through here: a value
+// beyond float range (SUM or VAR of huge data) becomes "no value" rather than
+// an infinity that later stages would choke on.
+inline float toFloat(double d)
+{
+    return std::fabs(d) <= static_cast<double>(FLT_MAX) ? static_cast<float>(d) : kInvalid;
+}
 
 enum class Kind : uint8_t { None, Number, Series, Text, Drawing };
 

@@ -101,7 +101,7 @@ bool windowLength(Call &c, Value *a, int index, WindowLength &w)
 int perBarStart(const WindowLength &w, int i, int firstValid, const int32_t *bad, bool zeroIsAll)
 {
     const float nv = w.series[i];
-    if (nv == kInvalid || nv < 0.0f)
+    if (nv == kInvalid || !(nv >= 0.0f))
         return -1;
     int start;
     if (nv < 1.0f) {
@@ -359,7 +359,7 @@ bool varianceFamily(Call &c, Value *a, Value &r, int minimumN, Finish finish)
             double m2 = s2 - s1 * s1 * inverseN;
             if (m2 < 0.0)
                 m2 = 0.0;
-            out[begin + j] = static_cast<float>(finish(m2, N));
+            out[begin + j] = toFloat(finish(m2, N));
         }
     }, a[0].knownStart());
     r.validFrom = windowShape(start, N, n);
@@ -371,12 +371,12 @@ bool varianceFamily(Call &c, Value *a, Value &r, int minimumN, Finish finish)
 // MA(X, N): mean of the window. N = 0: no value. N may be a series.
 bool fnMa(Call &c, Value *a, Value &r)
 {
-    return sumFamily(c, a, r, false, identity, [](double s, int size) { return static_cast<float>(s / size); });
+    return sumFamily(c, a, r, false, identity, [](double s, int size) { return toFloat(s / size); });
 }
 // SUM(X, N): sum of the window. N = 0: every bar so far. N may be a series.
 bool fnSum(Call &c, Value *a, Value &r)
 {
-    return sumFamily(c, a, r, true, identity, [](double s, int) { return static_cast<float>(s); });
+    return sumFamily(c, a, r, true, identity, [](double s, int) { return toFloat(s); });
 }
 // COUNT(X, N): bars of the window where X is nonzero. N = 0: every bar so
 // far. N may be a series.
@@ -455,7 +455,7 @@ bool fnAvedev(Call &c, Value *a, Value &r)
             double dev = 0.0;
             for (int k = j - N + 1; k <= j; ++k)
                 dev += std::fabs(v[k] - mean);
-            out[begin + j] = static_cast<float>(dev / N);
+            out[begin + j] = toFloat(dev / N);
         }
     });
     return true;
@@ -487,7 +487,7 @@ bool fnWma(Call &c, Value *a, Value &r)
                 weighted += static_cast<double>(N) * v[j] - plain;
                 plain += static_cast<double>(v[j]) - v[j - N];
             }
-            out[begin + j] = j >= N - 1 ? static_cast<float>(weighted / weights) : kInvalid;
+            out[begin + j] = j >= N - 1 ? toFloat(weighted / weights) : kInvalid;
         }
     });
     return true;
@@ -529,7 +529,7 @@ bool regression(Call &c, Value *a, Value &r, bool forecast)
             }
             const double slope = (N * sty - st * sy) / denominator;
             const double value = forecast ? sy / N + slope * (N - 1) / 2.0 : slope;
-            out[begin + j] = static_cast<float>(value);
+            out[begin + j] = toFloat(value);
         }
     });
     return true;
@@ -563,7 +563,7 @@ bool fnRef(Call &c, Value *a, Value &r)
     }
     for (int i = 0; i < n; ++i) {
         const float nv = w.series[i];
-        if (nv == kInvalid || nv < 0.0f || static_cast<double>(nv) >= static_cast<double>(i) + 1.0) {
+        if (nv == kInvalid || !(nv >= 0.0f) || static_cast<double>(nv) >= static_cast<double>(i) + 1.0) {
             out[i] = kInvalid;
             continue;
         }

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -102,4 +105,17 @@ TEST(FuzzReplay, SeededInputsRunClean)
     EXPECT_GT(ran, 0);
     // Well-formed programs over clean data all run.
     EXPECT_EQ(wellFormedRan, 1000);
+}
+
+// Inputs the fuzzer once found faults with, kept as files.
+TEST(FuzzReplay, RegressionInputsRunClean)
+{
+    int replayed = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(VORIDEDEZE_FUZZ_REGRESSIONS)) {
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::vector<uint8_t> input((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        voridedezeFuzzOne(input.data(), input.size());
+        ++replayed;
+    }
+    EXPECT_GT(replayed, 0);
 }
