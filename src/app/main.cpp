@@ -3,14 +3,10 @@
 // (once somebody logged in) the main phase with the quote engine running on
 // its own thread.
 
-#include <QDir>
-#include <QFileInfo>
-#include <QFont>
 #include <QNetworkCookie>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickWindow>
-#include <QStandardPaths>
 #include <QTranslator>
 #include <QWebEngineCookieStore>
 #include <QQuickWebEngineProfile>
@@ -47,7 +43,7 @@ void installCrashReporting(const char* argv0) {
     CrashReporter::install(config);  // a failure leaves the program without crash reports, nothing more
 }
 
-void installWebProfile(QObject* owner) {
+void installWebProfile() {
     QQuickWebEngineProfile* profile = QQuickWebEngineProfile::defaultProfile();
     // No parent: the interceptor lives until the process ends, as the profile does.
     profile->setUrlRequestInterceptor(new HWebEngineUrlRequestInterceptor);
@@ -55,7 +51,6 @@ void installWebProfile(QObject* owner) {
                           HWebEngineUrlRequestInterceptor::kSoftwareFlagsValue);
     cookie.setDomain(AppStartup::webDomain());
     profile->cookieStore()->setCookie(cookie, QUrl());
-    Q_UNUSED(owner);
 }
 
 // Runs one QML phase: loads `url` into a fresh engine with the data directory
@@ -118,10 +113,9 @@ int main(int argc, char* argv[]) {
     QTranslator translator;
     if (translator.load(QStringLiteral(":/cn.qm"))) app.installTranslator(&translator);
 
-    installWebProfile(&app);
+    installWebProfile();
     registerQmlTypes();
 
-    QDir().mkpath(AppStartup::dataDirectory());
     runPhase(app, QUrl(QStringLiteral("qrc:/qml/LoginView.qml")), false);
 
     // Nobody logged in, or the terminal was asked to stop during login.

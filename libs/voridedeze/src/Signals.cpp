@@ -73,17 +73,18 @@ bool fnLongcross(Call &c, Value *a, Value &r)
     return true;
 }
 
-// FILTER(X, N): 1 where X is true, after which the next N bars give 0
-// whatever X holds. N = 0: 1 where X is true. Invalid X: no value.
-bool fnFilter(Call &c, Value *a, Value &r)
+// FILTER's walk, forwards or (FILTERX) backwards from the last bar: 1 where
+// X is true, after which the next N bars walked give 0.
+static bool filterRun(Call &c, Value *a, Value &r, bool backwards)
 {
     int N;
     if (!c.series(a, 0) || !c.count(a, 1, N))
         return false;
     const float *x = a[0].data;
     float *out = c.newSeries(r);
+    const int step = backwards ? -1 : 1;
     int skip = 0;
-    for (int i = 0; i < c.bars; ++i) {
+    for (int k = 0, i = backwards ? c.bars - 1 : 0; k < c.bars; ++k, i += step) {
         if (x[i] == kInvalid) {
             out[i] = kInvalid;
         } else if (skip > 0) {
@@ -100,32 +101,13 @@ bool fnFilter(Call &c, Value *a, Value &r)
     return true;
 }
 
+// FILTER(X, N): 1 where X is true, after which the next N bars give 0
+// whatever X holds. N = 0: 1 where X is true. Invalid X: no value.
+bool fnFilter(Call &c, Value *a, Value &r) { return filterRun(c, a, r, false); }
+
 // FILTERX(X, N): FILTER run backwards from the last bar: 1 where X is true,
 // after which the N bars before give 0.
-bool fnFilterx(Call &c, Value *a, Value &r)
-{
-    int N;
-    if (!c.series(a, 0) || !c.count(a, 1, N))
-        return false;
-    const float *x = a[0].data;
-    float *out = c.newSeries(r);
-    int skip = 0;
-    for (int i = c.bars - 1; i >= 0; --i) {
-        if (x[i] == kInvalid) {
-            out[i] = kInvalid;
-        } else if (skip > 0) {
-            out[i] = 0.0f;
-        } else if (x[i] != 0.0f) {
-            out[i] = 1.0f;
-            skip = N + 1;
-        } else {
-            out[i] = 0.0f;
-        }
-        if (skip > 0)
-            --skip;
-    }
-    return true;
-}
+bool fnFilterx(Call &c, Value *a, Value &r) { return filterRun(c, a, r, true); }
 
 // BACKSET(X, N): 1 on bar i and the N - 1 bars before it wherever X is
 // true at bar i; 0 elsewhere (no value where X is invalid and nothing was
