@@ -29,7 +29,11 @@ function(terminal_generate_qrc out_var root prefix qrc_path)
 endfunction()
 
 # The environment every test runs in: headless, China time, software Qt Quick.
+# The formula plug-ins live beside the terminal's executable in bin/; test
+# executables live elsewhere, so the library path lets charts under test load
+# them as the terminal does.
 set(TERMINAL_TEST_ENV
+    LD_LIBRARY_PATH=${PROJECT_BINARY_DIR}/bin
     QT_QPA_PLATFORM=offscreen
     QT_QUICK_BACKEND=software
     TZ=Asia/Shanghai
