@@ -211,6 +211,39 @@ FocusScope {
             all[i].chart.reLoadFormula()
     }
 
+    // The kind's panels as a new installation has them; kept in
+    // "formula_map.json".
+    function restoreDefaultLayout() {
+        layout[viewKind()] = ChartLayout.defaultLayout()[viewKind()]
+        saveLayout()
+        subscribe()
+    }
+
+    readonly property bool crosshairShown: panelStack.crosshairLineShown
+
+    // The crosshair line on every panel, and the data pop-up with it.
+    function toggleCrosshair() {
+        panelStack.toggleCrosshairLine()
+        dataPopup.refresh()
+    }
+
+    function openFormulaMenu(panel) {
+        formulaMenu.openFor(panel)
+    }
+
+    function openSuperposeDialog() {
+        superposeDialog.open()
+    }
+
+    // Follows the crosshair: the pop-up shows its bar and keeps to the
+    // side of the chart away from the pointer.
+    function refreshDataPopup(pointerX) {
+        if (pointerX !== undefined)
+            dataPopup.pointerX = pointerX
+        if (dataPopup.wanted)
+            dataPopup.refresh()
+    }
+
     function viewKind() {
         return chart === "kline" ? "kline" : "mline"
     }
@@ -448,12 +481,17 @@ FocusScope {
             anchors.bottom: timeBar.top
             onPreviousSecurity: mqView.stepSecurity(-1)
             onNextSecurity: mqView.stepSecurity(1)
-            onWindowChanged: mqView.refreshTimeBar()
+            onWindowChanged: {
+                mqView.refreshTimeBar()
+                mqView.refreshDataPopup()
+            }
             onCrosshairMoved: {
                 timeBar.setCurX(mouseX)
                 timeBar.setCurScales(mainPanel.chart.getPosTime(barIndex))
                 timeBar.update()
+                mqView.refreshDataPopup(mouseX)
             }
+            onContextMenuRequested: panelMenu.openFor(panel, x, y)
             onHistoryMinuteRequested: mqView.openRoute(mqView.securityName + " " + date.substring(0, 10),
                 Router.mqViewUrl({ code: mqView.code, market: mqView.market, name: mqView.securityName,
                                    chart: "mline", htime: time }))
@@ -462,7 +500,25 @@ FocusScope {
         Connections {
             target: panelStack.mainPanel ? panelStack.mainPanel.chart : null
             ignoreUnknownSignals: true
-            function onDataUpdate() { mqView.refreshTimeBar() }
+            function onDataUpdate() {
+                mqView.refreshTimeBar()
+                mqView.refreshDataPopup()
+            }
+        }
+
+        DataPopup {
+            id: dataPopup
+            objectName: "dataPopup"
+            chart: panelStack.mainPanel ? panelStack.mainPanel.chart : null
+            kind: mqView.viewKind()
+            cycle: mqView.cycle
+            areaWidth: panelStack.width
+            y: 42
+            z: 6
+            // Shown with the crosshair line, once there is a bar to show.
+            readonly property bool wanted: panelStack.crosshairLineShown && chart !== null
+            visible: wanted && rows.length > 0
+            onWantedChanged: refresh()
         }
 
         // Securities laid over the main chart, in their colours.
@@ -525,6 +581,20 @@ FocusScope {
             font.family: Theme.fontFamily
             font.pixelSize: Theme.fontNormal
         }
+    }
+
+    PanelMenu {
+        id: panelMenu
+        objectName: "panelMenu"
+        view: mqView
+    }
+
+    SuperposeDialog {
+        id: superposeDialog
+        objectName: "superposeDialog"
+        view: mqView
+        x: (mqView.width - width) / 2
+        y: 80
     }
 
     FormulaMenu {

@@ -34,6 +34,10 @@ Rectangle {
     signal doubleClickedAt(var source, real x, real y)
     signal toolBarClicked(var source)
     signal contextMenuRequested(var source, real x, real y)
+    // Asks the stack to switch hold mode on (a middle press, or a left
+    // press with Ctrl) and tells it when the press that held ends.
+    signal holdRequested(var source)
+    signal holdEnded(var source)
 
     color: "#FF191B1F"
     clip: true
@@ -74,8 +78,28 @@ Rectangle {
         var leftwards = x < pointerArea.lastX
         pointerArea.lastX = x
         var w = ChartLayout.holdScroll(chart.getBegin(), chart.getEnd(), chart.getkShowNumber(),
-                                       chart.getPointCount(0), leftwards)
-        chart.reCalcShow(w.begin, w.end, chart.getkShowNumber(), chart.getCrosshairPos())
+                                       chart.getPointCount(0), leftwards, chart.getCrosshairPos())
+        chart.reCalcShow(w.begin, w.end, chart.getkShowNumber(), w.crosshair)
+    }
+
+    function endHold() {
+        if (!holdMode)
+            return
+        holdMode = false
+        holdEnded(panel)
+    }
+
+    // A right press: it ends hold mode and is spent on that; otherwise the
+    // paint board may take it (a figure's own menu), else the panel's menu.
+    function rightPress(x, y) {
+        if (holdMode) {
+            endHold()
+            return
+        }
+        selection.visible = false
+        if (typeof chart.onRButtonDown === "function" && chart.onRButtonDown(0, x, y))
+            return
+        contextMenuRequested(panel, x, y)
     }
 
     QChartPanel {
@@ -108,7 +132,8 @@ Rectangle {
         property real lastX: 0
         anchors.fill: parent
         hoverEnabled: true
-        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        acceptedButtons: Qt.LeftButton | Qt.RightButton | Qt.MiddleButton
+        cursorShape: panel.holdMode ? Qt.ClosedHandCursor : Qt.ArrowCursor
         z: 1
 
         onWheel: {
@@ -120,11 +145,16 @@ Rectangle {
         onPressed: {
             lastX = mouse.x
             if (mouse.button === Qt.RightButton) {
-                panel.holdMode = false
-                panel.contextMenuRequested(panel, mouse.x, mouse.y)
+                panel.rightPress(mouse.x, mouse.y)
+                return
+            }
+            if (mouse.button === Qt.MiddleButton) {
+                panel.holdRequested(panel)
                 return
             }
             chart.clicked(chart)
+            if (mouse.modifiers & Qt.ControlModifier)
+                panel.holdRequested(panel)
             if (panel.lineType === "kline" && !panel.holdMode) {
                 selection.anchorX = mouse.x
                 selection.x = mouse.x
@@ -146,7 +176,7 @@ Rectangle {
             panel.pointerMoved(panel, mouse.x, mouse.y)
         }
         onReleased: {
-            panel.holdMode = false
+            panel.endHold()
             panel.finishSelection()
         }
         onDoubleClicked: {
