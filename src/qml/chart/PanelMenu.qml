@@ -7,7 +7,7 @@ import "../js/SecurityQuery.js" as SecurityQuery
 // securities and the default layout. Every entry acts through the security
 // view, so the menu and the keys and tool bars do the same thing.
 ChartMenu {
-    id: menu
+    id: panelMenu
 
     // The security view and the panel the menu was opened on.
     property var view: null
@@ -25,8 +25,8 @@ ChartMenu {
 
     ChartMenuItem {
         objectName: "menuKind"
-        text: menu.kline ? "分时图" : "K线图"
-        onTriggered: menu.view.updateQuery({ chart: "mk_line" })
+        text: panelMenu.kline ? "分时图" : "K线图"
+        onTriggered: panelMenu.view.updateQuery({ chart: "mk_line" })
     }
     ChartMenu {
         id: cycleMenu
@@ -36,8 +36,8 @@ ChartMenu {
             delegate: ChartMenuItem {
                 objectName: "menuCycle" + modelData
                 text: SecurityQuery.cycleName(modelData)
-                marked: menu.kline && menu.view.cycle === modelData
-                onTriggered: menu.view.updateQuery({ chart: "kline", cycle: modelData })
+                marked: panelMenu.kline && panelMenu.view.cycle === modelData
+                onTriggered: panelMenu.view.updateQuery({ chart: "kline", cycle: modelData })
             }
             onObjectAdded: cycleMenu.insertItem(index, object)
             onObjectRemoved: cycleMenu.removeItem(object)
@@ -48,49 +48,49 @@ ChartMenu {
     }
     ChartMenuItem {
         objectName: "menuCrosshair"
-        text: menu.view && menu.view.crosshairShown ? "隐藏十字光标" : "显示十字光标"
-        onTriggered: menu.view.toggleCrosshair()
+        text: panelMenu.view && panelMenu.view.crosshairShown ? "隐藏十字光标" : "显示十字光标"
+        onTriggered: panelMenu.view.toggleCrosshair()
     }
     ChartMenuItem {
         objectName: "menuZoomIn"
-        visible: menu.kline
+        visible: panelMenu.kline
         text: "放大 (↑)"
-        onTriggered: menu.view.handleChartKey(Qt.Key_Up)
+        onTriggered: panelMenu.view.handleChartKey(Qt.Key_Up)
     }
     ChartMenuItem {
         objectName: "menuZoomOut"
-        visible: menu.kline
+        visible: panelMenu.kline
         text: "缩小 (↓)"
-        onTriggered: menu.view.handleChartKey(Qt.Key_Down)
+        onTriggered: panelMenu.view.handleChartKey(Qt.Key_Down)
     }
     MenuSeparator {
         contentItem: Rectangle { implicitWidth: 170; implicitHeight: 1; color: "#3A3E46" }
     }
     ChartMenuItem {
         objectName: "menuFormulas"
-        text: menu.onSubChart ? "更换指标…" : "添加指标…"
-        onTriggered: menu.view.openFormulaMenu(menu.panel)
+        text: panelMenu.onSubChart ? "更换指标…" : "添加指标…"
+        onTriggered: panelMenu.view.openFormulaMenu(panelMenu.panel)
     }
     ChartMenuItem {
         objectName: "menuRemoveSub"
-        visible: menu.onSubChart
+        visible: panelMenu.onSubChart
         text: "删除指标"
-        onTriggered: menu.view.removeSubChart(menu.panel)
+        onTriggered: panelMenu.view.removeSubChart(panelMenu.panel)
     }
     ChartMenuItem {
         objectName: "menuSuperpose"
         text: "叠加品种…"
-        onTriggered: menu.view.openSuperposeDialog()
+        onTriggered: panelMenu.view.openSuperposeDialog()
     }
     ChartMenuItem {
         objectName: "menuClearSuperposition"
-        enabled: menu.view !== null && menu.view.overlayCount > 0
+        enabled: panelMenu.view !== null && panelMenu.view.overlayCount > 0
         text: "清除叠加"
-        onTriggered: menu.view.clearSuperposition()
+        onTriggered: panelMenu.view.clearSuperposition()
     }
     ChartMenuItem {
         objectName: "menuDefaultLayout"
         text: "恢复默认指标"
-        onTriggered: menu.view.restoreDefaultLayout()
+        onTriggered: panelMenu.view.restoreDefaultLayout()
     }
 }
