@@ -155,6 +155,10 @@ FocusScope {
         main.chart.setLineType(kind)
         main.chart.setCycle(kind === "kline" ? cycle : 33)
         main.chart.setkShowNumber(kind === "kline" ? 120 : 242, false)
+        // The bars of the new security or cycle start a new set: the first
+        // reply anchors the window at the newest bar again instead of
+        // shifting the old window by the reply's size.
+        main.chart.resetBeginEndState()
         main.chart.clearFormula(false)
         for (var i = 0; i < entries.main_charts.length; ++i) {
             var m = entries.main_charts[i]

@@ -321,6 +321,12 @@ TestCase {
         compare(view.cycle, 39)
         compare(view.subscriptions, before + 1)
         compare(mainChart().getCycle(), 39)
+        // The weekly bars are shown from the newest one back.
+        tryVerify(function () { return mainChart().getPointCount(0) >= 60 }, 15000, "weekly bars")
+        var count = mainChart().getPointCount(0)
+        compare(mainChart().getEnd(), count - 1)
+        compare(mainChart().getBegin(), Math.max(count - 120, 0))
+        compare(stack().subPanels[0].chart.getBegin(), mainChart().getBegin())
     }
 
     function test_menuRemovesASubChartAndRestoresTheDefaults() {
