@@ -231,6 +231,14 @@ FocusScope {
         dataPopup.refresh()
     }
 
+    // A closing pop-up hands the keyboard to the window; the view takes it
+    // back, unless another of its pop-ups is open, so the chart keys work
+    // again at once.
+    function takeKeysBack() {
+        if (visible && !panelMenu.visible && !superposeDialog.visible && !formulaMenu.visible)
+            forceActiveFocus()
+    }
+
     function openFormulaMenu(panel) {
         formulaMenu.openFor(panel)
     }
@@ -591,6 +599,7 @@ FocusScope {
         id: panelMenu
         objectName: "panelMenu"
         view: mqView
+        onClosed: mqView.takeKeysBack()
     }
 
     SuperposeDialog {
@@ -599,11 +608,13 @@ FocusScope {
         view: mqView
         x: (mqView.width - width) / 2
         y: 80
+        onClosed: mqView.takeKeysBack()
     }
 
     FormulaMenu {
         id: formulaMenu
         view: mqView
         baseService: baseService
+        onClosed: mqView.takeKeysBack()
     }
 }

@@ -299,6 +299,10 @@ TestCase {
         verify(mainChart().getShowCrosshairLine())
         verify(stack().subPanels[1].chart.getShowCrosshairLine(), "on every panel")
         verify(popup().visible, "the pop-up comes with the line")
+        // The keys reach the chart again once the menu has closed.
+        var at = mainChart().getCrosshairPos()
+        keyClick(Qt.Key_Left)
+        compare(mainChart().getCrosshairPos(), at - 1)
     }
 
     function test_menuSwitchesTheCycle() {
@@ -370,6 +374,7 @@ TestCase {
         keyClick(Qt.Key_Return)
         tryVerify(function () { return !dialog.opened })
         compare(view.overlayCount, 1)
+        verify(view.activeFocus, "the view has the keys back")
         compare(mainChart().subFChart.length, 2)
 
         rightPress(mainPanel(), 400, 150)
