@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "chart/CTXData.h"
+#include "chart/DividendPoint.h"
 #include "chart/KData.h"
 #include "chart/KDataMerger.h"
 #include "formula/Formula.h"
@@ -16,6 +17,7 @@
 #include "voridedeze.h"
 
 class FChart;
+class QDividendProcesser;
 
 // One chart panel: bar sets (set 0 is the panel's security, sets 1.. are
 // overlaid securities aligned to it), one pane set of formula panes per bar
@@ -92,13 +94,23 @@ public:
     Q_INVOKABLE QVariantList getTimeBarTime(int n) const;
     Q_INVOKABLE void updateTitleBarCTXData(int x);
 
+    // ---- interval statistics and dividends ----
+    Q_INVOKABLE void setISStartEndIndex(int anStart, int anEnd);
+    Q_INVOKABLE void setISStartEnd(QString asStart, QString asEnd);
+    Q_INVOKABLE void setDividendCmd(QString cmd);
+
     // Pane sets for the painters and tests (pane set k runs on bar set k).
     int paneSetCount() const { return int(m_paneSets.size()); }
     PaneSet* paneSet(int index) const;
     int formulaInstanceCount() const { return int(m_formulas.size()); }
     FmlVm* vm() const { return m_vm; }
+    // The events of the last dividend reply, in reply order.
+    const std::vector<DividendPoint>& dividends() const { return m_dividends; }
+    QDividendProcesser* dividendProcesser() const { return m_dividendProcesser.get(); }
+    const QString& dividendCommand() const { return m_dividendCommand; }
 
 signals:
+    void showIntervalStatistics(QJsonObject json);
     void crosshairChange(QChart* src, int x, int y);
     void mousePointChange(QChart* src, int x, int y);
     void doubleClicked(QChart* src, int x, int y);
@@ -106,6 +118,7 @@ signals:
     void reCalcShow(int begin, int end, int showNumber, int x_pos);
     void syncUpdateMinute(QuoteMinPoints* m, int index);
     void syncUpdateKLine(QuoteKPoints* k, int index);
+    void syncUpdateDividend(QJsonObject json);
     void syncUpdateKData();
     void dataUpdate();
 
@@ -116,6 +129,8 @@ public slots:
     void onSyncUpdateMinute(QuoteMinPoints* m, int index);
     void onUpdateKLine(QuoteKPoints* k, int index);
     void onSyncUpdateKLine(QuoteKPoints* k, int index);
+    void onUpdateDividend(QuoteDividendPoints* div);
+    void onProcesserQuoteKPoint(QuoteCodeInfo* codeInfo, QuoteKPoint* kpoint, int length);
     KData* getPosKData(int pos);
 
 private:
@@ -159,6 +174,19 @@ private:
     std::vector<formula::FormulaPtr> m_formulas;
     int m_cycle = 0;
     QString m_lineType;
+    std::vector<DividendPoint> m_dividends;
+    std::unique_ptr<QDividendProcesser> m_dividendProcesser;
+    QString m_dividendCommand;
+
+    // The last interval selection. The bar pointers point into set 0 and
+    // hold only until set 0 next changes.
+    int m_isStartIndex = -1;
+    int m_isEndIndex = -1;
+    const KData* m_isBeforeBar = nullptr;
+    const KData* m_isStartBar = nullptr;
+    const KData* m_isEndBar = nullptr;
+    uint32_t m_isStartTime = 0;
+    uint32_t m_isEndTime = 0;
 
     KDataMerger m_merger;
     KDataSet m_incoming;  // reused for every reply
