@@ -6,6 +6,8 @@
 
 #include <QJsonArray>
 #include <QQmlComponent>
+#include <QQuickWindow>
+#include <QTest>
 #include <QSignalSpy>
 
 #include <cstring>
@@ -224,7 +226,19 @@ public:
             m_panel->setProperty("height", 400);
         }
     }
+    QObject* item() const { return m_panel.get(); }
     QChart* chart() const { return m_panel ? m_panel->property("chart").value<QChart*>() : nullptr; }
+    // The panel's pointer rule: true when the strip takes the move.
+    bool extendMouseMove(int x, int y) {
+        QVariant taken;
+        QMetaObject::invokeMethod(m_panel.get(), "extendMouseMove", Q_RETURN_ARG(QVariant, taken), Q_ARG(QVariant, x),
+                                  Q_ARG(QVariant, y));
+        return taken.toBool();
+    }
+    bool tipShown() const {
+        QObject* tip = m_panel ? m_panel->findChild<QObject*>("markTip") : nullptr;
+        return tip && tip->property("visible").toBool();
+    }
     QChartExtend* strip() const {
         return m_panel ? qobject_cast<QChartExtend*>(m_panel->property("extendStrip").value<QObject*>()) : nullptr;
     }
@@ -261,6 +275,64 @@ TEST(DividendMarks, ThePanelHandsEachReplyToItsStripAsOneGroup) {
     ASSERT_EQ(strip->groups().size(), 1);
     EXPECT_TRUE(strip->groups().at(0).toObject().value("data").toArray().isEmpty());
     EXPECT_EQ(panel.strip(), strip);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DividendMarks, ThePanelShowsTheTipWhileThePointerRestsOnAMark) {
+    PanelDefinition panel;
+    QChart* chart = panel.chart();
+    ASSERT_NE(chart, nullptr);
+    chart->appendFormula(0, "KLINE", "KSCALES", "KCROSSHAIR", 0);
+    KReply bars({dayTime(0), dayTime(1), dayTime(2), dayTime(3)}, {10.0f, 11.0f, 12.0f, 13.0f});
+    chart->onUpdateKLine(bars.body(), 0);
+    DividendReply reply({event(dayTime(2), 0.35)});
+    chart->onUpdateDividend(&reply.body);
+    ASSERT_NE(panel.strip(), nullptr);
+
+    const CTXData& pane = *chart->getCTXData(0);
+    const int x = int(pane.rect.left() + 2 * pane.pitch() + pane.bar_width / 2);
+    EXPECT_FALSE(panel.tipShown());
+    EXPECT_TRUE(panel.extendMouseMove(x, 390));
+    EXPECT_TRUE(panel.tipShown());
+    EXPECT_FALSE(panel.extendMouseMove(x, 200));  // above the strip: the chart's own handling
+    EXPECT_FALSE(panel.tipShown());
+}
+
+TEST(DividendMarks, PointerMovesOverAMarkStayWithTheStrip) {
+    PanelDefinition panel;
+    QChart* chart = panel.chart();
+    ASSERT_NE(chart, nullptr);
+    QQuickWindow window;
+    window.resize(720, 400);
+    qobject_cast<QQuickItem*>(panel.item())->setParentItem(window.contentItem());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    chart->appendFormula(0, "KLINE", "KSCALES", "KCROSSHAIR", 0);
+    KReply bars({dayTime(0), dayTime(1), dayTime(2), dayTime(3)}, {10.0f, 11.0f, 12.0f, 13.0f});
+    chart->onUpdateKLine(bars.body(), 0);
+    DividendReply reply({event(dayTime(2), 0.35)});
+    chart->onUpdateDividend(&reply.body);
+    ASSERT_NE(panel.strip(), nullptr);
+    QSignalSpy tips(panel.strip(), &QChartExtend::activeTip);
+    QSignalSpy moved(panel.item(), SIGNAL(pointerMoved(QVariant, double, double)));
+
+    const CTXData& pane = *chart->getCTXData(0);
+    const int x = int(pane.rect.left() + 2 * pane.pitch() + pane.bar_width / 2);
+    ASSERT_TRUE(moved.isValid());
+    QTest::mouseMove(&window, QPoint(x - 1, 199));  // enters the panel
+    QTest::qWait(20);
+    QTest::mouseMove(&window, QPoint(x, 200));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return moved.count() == 1; }, 2000));
+    QTest::mouseMove(&window, QPoint(x, 390));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tips.count() == 1; }, 2000));
+    EXPECT_EQ(moved.count(), 1);  // the strip took the move
+    EXPECT_TRUE(panel.tipShown());
+    QTest::mouseMove(&window, QPoint(x, 150));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return moved.count() == 2; }, 2000));
 }
 
 }  // namespace

@@ -162,6 +162,7 @@ Rectangle {
     // The details of the marks under the pointer, with their links.
     Rectangle {
         id: markTip
+        objectName: "markTip"
         property var items: []
         visible: false
         z: 5
