@@ -7,6 +7,7 @@
 #include "chart/ChartPainterSetUp.h"
 #include "chart/FChart.h"
 #include "chart/QChart.h"
+#include "chart/QChartExtend.h"
 #include "chart/TimeBar.h"
 #include "chart/TitleBar.h"
 #include "formula/QBaseService.h"
@@ -41,6 +42,7 @@ void registerQmlTypes() {
     qmlRegisterType<FChart>("FChart", 1, 0, "FChart");
     qmlRegisterType<QChart>("QChart", 1, 0, "QChart");
     qmlRegisterType<CPaintBoard>("CPaintBoard", 1, 0, "CPaintBoard");
+    qmlRegisterType<QChartExtend>("QChartExtend", 1, 0, "QChartExtend");
     qmlRegisterType<TimeBar>("TimeBar", 1, 0, "TimeBar");
     qmlRegisterType<TitleBar>("TitleBar", 1, 0, "TitleBar");
     qmlRegisterType<QMyStockService>("QMyStockService", 1, 0, "QMyStockService");

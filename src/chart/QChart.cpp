@@ -13,8 +13,11 @@
 #include <cstring>
 
 #include "chart/ChartPainters.h"
+#include "chart/DividendMarks.h"
 #include "chart/FChart.h"
+#include "chart/IntervalStatistics.h"
 #include "chart/PaneDataSource.h"
+#include "chart/QDividendProcesser.h"
 #include "formula/FormulaService.h"
 #include "paint/CPaintBoard.h"
 
@@ -50,6 +53,9 @@ QChart::QChart(QQuickItem* parent) : QQuickPaintedItem(parent) {
     fml_vm_load_ext_dll(m_vm, "cl.dll", 3);
     m_paintBoard = std::make_unique<CPaintBoard>();
     m_paintBoard->setChart(this);
+    m_dividendProcesser = std::make_unique<QDividendProcesser>();
+    connect(m_dividendProcesser.get(), &QDividendProcesser::processerQuoteKPoint, this,
+            &QChart::onProcesserQuoteKPoint);
     setAcceptHoverEvents(true);
     setAcceptedMouseButtons(Qt::AllButtons);
     setFlag(ItemAcceptsInputMethod, true);
@@ -61,12 +67,14 @@ QChart::QChart(QQuickItem* parent) : QQuickPaintedItem(parent) {
 // formula instances go first.
 QChart::~QChart() {
     m_paintBoard.reset();
+    m_dividendProcesser.reset();
     for (auto& panes : m_paneSets)
         for (CTXData& pane : *panes)
             pane.ctx = nullptr;
     m_formulas.clear();
     fml_vm_release(m_vm);
     m_dataSets.clear();
+    m_dividends.clear();
     m_paneSets.clear();
 }
 
@@ -175,6 +183,8 @@ void QChart::bindDataSignal(QObject* obj, int maxIndex) {
     connect(obj, SIGNAL(updateKLine(QuoteKPoints*, int)), this, SLOT(onUpdateKLine(QuoteKPoints*, int)),
             Qt::UniqueConnection);
     connect(obj, SIGNAL(updateMinute(QuoteMinPoints*, int)), this, SLOT(onUpdateMinute(QuoteMinPoints*, int)),
+            Qt::UniqueConnection);
+    connect(obj, SIGNAL(updateDividend(QuoteDividendPoints*)), this, SLOT(onUpdateDividend(QuoteDividendPoints*)),
             Qt::UniqueConnection);
 }
 
@@ -326,6 +336,74 @@ void QChart::moveWindowAfterKLine(int oldCount, int newCount) {
     m_resetWindow = false;
 }
 
+// ---- dividends ------------------------------------------------------------------
+
+// The reply is the library's and lives only during this call: the events are
+// copied. A body without points (the all-zero record, or a count without a
+// point list) is a reply without events and clears the marks.
+void QChart::onUpdateDividend(QuoteDividendPoints* div) {
+    m_dividends.clear();
+    if (div && div->points && div->count > 0)
+        m_dividends.assign(div->points, div->points + div->count);
+    emit syncUpdateDividend(DividendMarks::group(m_dividends.data(), m_dividends.size()));
+}
+
+// Adjusted bars handed over by the dividend processor go the way of a set-0
+// K-line reply, under the processor's security.
+void QChart::onProcesserQuoteKPoint(QuoteCodeInfo* codeInfo, QuoteKPoint* kpoint, int length) {
+    if (!mainPane() || !kpoint || length <= 0)
+        return;
+    QuoteKPoints body{};
+    body.count = uint32_t(length);
+    body.points = kpoint;
+    if (codeInfo)
+        std::memcpy(&body.info, codeInfo, sizeof body.info);
+    onUpdateKLine(&body, 0);
+}
+
+// The adjustment itself is the data source's business; the chart only keeps
+// the command the view chose.
+void QChart::setDividendCmd(QString cmd) { m_dividendCommand = cmd; }
+
+// ---- interval statistics ----------------------------------------------------------
+
+void QChart::setISStartEndIndex(int anStart, int anEnd) {
+    const KDataSet* set = firstSet();
+    if (!set || !mainPane())
+        return;
+    int start = anStart, end = anEnd;
+    if (!IntervalStatistics::limitRange(int(set->size()), start, end))
+        return;
+    m_isStartIndex = start;
+    m_isEndIndex = end;
+    m_isBeforeBar = &(*set)[size_t(start > 0 ? start - 1 : 0)];
+    m_isStartBar = &(*set)[size_t(start)];
+    m_isEndBar = &(*set)[size_t(end)];
+    m_isStartTime = m_isStartBar->time;
+    m_isEndTime = m_isEndBar->time;
+    emit showIntervalStatistics(IntervalStatistics::compute(*set, start, end, getDecimal()));
+}
+
+// Dates come from the dialog's pickers as "yyyy-MM-dd". The start is the
+// last bar of the start date, the end the first bar of the end date; the walk
+// ends at the end date, so an end before the start selects nothing.
+void QChart::setISStartEnd(QString asStart, QString asEnd) {
+    const KDataSet* set = firstSet();
+    int s = -1, e = -1;
+    for (int i = 0; set && i < int(set->size()); ++i) {
+        const QString date = IntervalStatistics::dateText((*set)[size_t(i)]);
+        if (date == asStart)
+            s = i;
+        if (date == asEnd) {
+            e = i;
+            break;
+        }
+    }
+    if (s >= 0 && e >= 0)
+        setISStartEndIndex(s, e);
+    update();
+}
+
 // ---- panes and formula runs ---------------------------------------------------
 
 formula::FormulaPtr QChart::createInstance(const QString& name, uint32_t* type) const {
@@ -415,7 +493,8 @@ void QChart::removeDataSet(int index) {
     if (index < int(m_dataSets.size())) {
         m_dataSets.erase(m_dataSets.begin() + index);
         emit syncUpdateKData();
-        // The dividend list is cleared with the last set once dividends are held here.
+        if (m_dataSets.empty())
+            m_dividends.clear();
     }
 }
 

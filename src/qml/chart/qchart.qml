@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import TitleBar 1.0
+import QChartExtend 1.0
 import "../js/ChartLayout.js" as ChartLayout
 
 // One panel of the security view's panel stack: a chart with its formula
@@ -11,6 +12,9 @@ Rectangle {
 
     property alias chart: chart
     property alias titleBar: titleBar
+    // The mark strip along the chart's bottom; made when the first marks arrive.
+    property var extendStrip: null
+    readonly property int extendStripHeight: 20
     property bool isMain: false
     // "kline" or "mline": selection rectangles only exist in K-line panels.
     property string lineType: "mline"
@@ -38,6 +42,8 @@ Rectangle {
     // press with Ctrl) and tells it when the press that held ends.
     signal holdRequested(var source)
     signal holdEnded(var source)
+    // A link of a mark's tip was chosen.
+    signal extendLinkActivated(string url)
 
     color: "#FF191B1F"
     clip: true
@@ -72,6 +78,55 @@ Rectangle {
         var w = ChartLayout.selectionWindow(chart.getXPoint(selection.x), chart.getXPoint(selection.x + selection.width),
                                             count)
         chart.reCalcShow(w.begin, w.end, w.shown, w.crosshair)
+    }
+
+    function ensureExtendStrip() {
+        if (extendStrip)
+            return extendStrip
+        var strip = extendComponent.createObject(chart)
+        if (!strip) {
+            console.warn("chart panel: " + extendComponent.errorString())
+            return null
+        }
+        strip.setQChart(chart)
+        strip.activeTip.connect(showMarkTip)
+        extendStrip = strip
+        return strip
+    }
+
+    // A mark group replaces the group of the same name.
+    function setExtendGroup(json) {
+        var strip = ensureExtendStrip()
+        if (!strip)
+            return
+        strip.removeExtendData(json.name)
+        strip.appendExtendData(json)
+    }
+
+    function removeExtendGroup(name) {
+        if (extendStrip)
+            extendStrip.removeExtendData(name)
+    }
+
+    // True when the strip takes the pointer (it rests on a slot with marks).
+    function extendMouseMove(x, y) {
+        if (extendStrip && extendStrip.mouseMove(x, y))
+            return true
+        hideMarkTipUnlessHovered()
+        return false
+    }
+
+    // The tip stays while the pointer is on it, so its links can be chosen.
+    function hideMarkTipUnlessHovered() {
+        if (!tipArea.containsMouse)
+            markTip.visible = false
+    }
+
+    function showMarkTip(x, y, items) {
+        markTip.items = items
+        markTip.x = Math.max(0, Math.min(x + 8, panel.width - markTip.width))
+        markTip.y = Math.max(0, y - markTip.height - 4)
+        markTip.visible = items.length > 0
     }
 
     function scrollHold(x) {
@@ -112,6 +167,62 @@ Rectangle {
             height: 20
             leftPadding: panel.leftPadding
             z: 2
+        }
+
+        // The chart hands each dividend reply over as one mark group.
+        onSyncUpdateDividend: panel.setExtendGroup(json)
+    }
+
+    Component {
+        id: extendComponent
+        QChartExtend {
+            width: chart.width
+            height: panel.extendStripHeight
+            y: chart.height - panel.extendStripHeight
+            z: 1
+        }
+    }
+
+    // The details of the marks under the pointer, with their links.
+    Rectangle {
+        id: markTip
+        objectName: "markTip"
+        property var items: []
+        visible: false
+        z: 5
+        width: 240
+        height: tipColumn.implicitHeight + 8
+        color: "#E6252830"
+        border.color: "#464D59"
+        radius: 2
+        MouseArea {
+            id: tipArea
+            anchors.fill: parent
+            hoverEnabled: true
+            onExited: markTip.visible = false
+        }
+        Column {
+            id: tipColumn
+            x: 4
+            y: 4
+            width: parent.width - 8
+            spacing: 2
+            Repeater {
+                model: markTip.items
+                Text {
+                    width: tipColumn.width
+                    wrapMode: Text.Wrap
+                    color: modelData.url ? "#6FA8FF" : "#FFFFFF"
+                    font.pixelSize: 12
+                    text: modelData.detailed
+                    MouseArea {
+                        anchors.fill: parent
+                        enabled: !!modelData.url
+                        cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+                        onClicked: panel.extendLinkActivated(modelData.url)
+                    }
+                }
+            }
         }
     }
 
@@ -173,8 +284,11 @@ Rectangle {
                 selection.width = Math.abs(mouse.x - selection.anchorX)
                 return
             }
+            if (panel.extendMouseMove(mouse.x, mouse.y))
+                return
             panel.pointerMoved(panel, mouse.x, mouse.y)
         }
+        onExited: Qt.callLater(panel.hideMarkTipUnlessHovered)
         onReleased: {
             panel.endHold()
             panel.finishSelection()
