@@ -235,8 +235,63 @@ FocusScope {
     // back, unless another of its pop-ups is open, so the chart keys work
     // again at once.
     function takeKeysBack() {
-        if (visible && !panelMenu.visible && !superposeDialog.visible && !formulaMenu.visible)
+        if (visible && !panelMenu.visible && !superposeDialog.visible && !formulaMenu.visible && !paintMenu.visible
+                && !textDialog.visible)
             forceActiveFocus()
+    }
+
+    // The drawings of a chart are saved after every change the view makes.
+    function savePaintings(chart) {
+        if (code.length > 0 && !chart.savePaintData(code, market, chart.getCycle()))
+            console.warn("could not save the drawings of " + code)
+    }
+
+    property bool paletteShown: false
+
+    // A tool of the palette: the next press on the main chart draws it;
+    // "clear" removes the chart's drawings.
+    function selectPaintTool(className) {
+        var main = panelStack.mainPanel
+        if (!main)
+            return
+        main.chart.setPaintBoardActive(true)
+        main.chart.setPaintBoardQChart(className)
+        if (className === "clear")
+            savePaintings(main.chart)
+    }
+
+    // Price adjustment of the K-lines: "fd" forward, "bd" backward, "" none.
+    // The model has the bars sent again; the chart keeps the command.
+    property string dividendCmd: ""
+
+    function setDividendCommand(cmd) {
+        dividendCmd = cmd
+        mqModel.setDividendCmd(cmd)
+        if (panelStack.mainPanel)
+            panelStack.mainPanel.chart.setDividendCmd(cmd)
+    }
+
+    // Interval statistics: the user drags the range on the main chart where
+    // the chart offers that; otherwise the shown bars are the first range,
+    // and the dialog's dates pick another.
+    function startIntervalStatistics() {
+        var main = panelStack.mainPanel
+        if (!main || viewKind() !== "kline")
+            return
+        var chart = main.chart
+        if (typeof chart.startIS === "function")
+            chart.startIS()
+        else
+            chart.setISStartEndIndex(chart.getBegin(), chart.getEnd())
+    }
+
+    function endIntervalStatistics(chart) {
+        if (!chart)
+            return
+        if (typeof chart.clearIS === "function")
+            chart.clearIS()
+        chart.setPaintBoardActive(false)
+        chart.update()
     }
 
     function openFormulaMenu(panel) {
@@ -504,6 +559,8 @@ FocusScope {
                 mqView.refreshDataPopup(mouseX)
             }
             onContextMenuRequested: panelMenu.openFor(panel, x, y)
+            onPaintBoardMenuRequested: paintMenu.openFor(chart, kind, x, y)
+            onTextEditRequested: textDialog.openFor(chart, editor, text, colour, font)
             onHistoryMinuteRequested: mqView.openRoute(mqView.securityName + " " + date.substring(0, 10),
                 Router.mqViewUrl({ code: mqView.code, market: mqView.market, name: mqView.securityName,
                                    chart: "mline", htime: time }))
@@ -516,6 +573,20 @@ FocusScope {
                 mqView.refreshTimeBar()
                 mqView.refreshDataPopup()
             }
+            function onShowIntervalStatistics(json) {
+                intervalDialog.show(panelStack.mainPanel.chart, json)
+            }
+        }
+
+        PaintToolsPalette {
+            id: palette
+            objectName: "paintPalette"
+            view: mqView
+            visible: mqView.paletteShown
+            x: 4
+            y: 24
+            z: 7
+            onCloseRequested: mqView.paletteShown = false
         }
 
         DataPopup {
@@ -600,6 +671,34 @@ FocusScope {
         objectName: "panelMenu"
         view: mqView
         onClosed: mqView.takeKeysBack()
+    }
+
+    PaintBoardMenu {
+        id: paintMenu
+        objectName: "paintMenu"
+        view: mqView
+        onClosed: mqView.takeKeysBack()
+    }
+
+    TextEditDialog {
+        id: textDialog
+        objectName: "textDialog"
+        view: mqView
+        x: (mqView.width - width) / 2
+        y: 120
+        onClosed: mqView.takeKeysBack()
+    }
+
+    IntervalStatisticsDialog {
+        id: intervalDialog
+        objectName: "intervalDialog"
+        view: mqView
+        x: mqView.width - width - 280
+        y: 60
+        onClosed: {
+            mqView.endIntervalStatistics(chart)
+            mqView.takeKeysBack()
+        }
     }
 
     SuperposeDialog {

@@ -25,6 +25,10 @@ Item {
     signal toolBarClicked(var panel)
     // A right press on a panel that its paint board did not take.
     signal contextMenuRequested(var panel, real x, real y)
+    // A panel's paint board asks for the menu of one drawing, or for the
+    // text of a text drawing.
+    signal paintBoardMenuRequested(var chart, string kind, real x, real y)
+    signal textEditRequested(var chart, var editor, var text, var colour, var font)
 
     // Whether every panel draws the crosshair line (a double-click or the
     // context menu toggles it); the view's data pop-up goes with it.
@@ -86,6 +90,12 @@ Item {
         panel.holdRequested.connect(function () { setHoldMode(true) })
         panel.holdEnded.connect(function () { setHoldMode(false) })
         panel.holdMode = stack.holdMode
+        panel.chart.showPaintBoardMenu.connect(function (self, kind, x, y) {
+            stack.paintBoardMenuRequested(panel.chart, kind, x, y)
+        })
+        panel.chart.showTextDlg.connect(function (self, editP, text, colour, font) {
+            stack.textEditRequested(panel.chart, editP, text, colour, font)
+        })
         panel.chart.reCalcShow.connect(function (b, e, s, c) { relayWindow(panel, b, e, s, c) })
         return panel
     }

@@ -310,15 +310,7 @@ TestCase {
         var before = view.subscriptions
         rightPress(mainPanel(), 400, 150)
         tryVerify(function () { return menu().opened })
-        var entry = menuEntry(menu(), "")
-        for (var i = 0; i < menu().count; ++i)
-            if (menu().itemAt(i).subMenu)
-                entry = menu().itemAt(i)
-        verify(entry !== null && entry.subMenu !== null, "the cycle sub-menu")
-        waitForRendering(entry)
-        mouseClick(entry, entry.width / 2, entry.height / 2)
-        var cycles = entry.subMenu
-        tryVerify(function () { return cycles.opened })
+        var cycles = openSubMenuOf(menu(), "分析周期")
         verify(menuEntry(cycles, "menuCycle33").marked, "the current cycle is ticked")
         clickEntry(cycles, "menuCycle39")
         tryVerify(function () { return !menu().opened && !cycles.opened })
@@ -382,6 +374,125 @@ TestCase {
         clickEntry(menu(), "menuClearSuperposition")
         tryVerify(function () { return view.overlayCount === 0 })
         compare(mainChart().subFChart.length, 1)
+    }
+    // ---- drawings, interval statistics, price adjustment ---------------
+
+    function openSubMenuOf(m, title) {
+        var entry = null
+        for (var i = 0; i < m.count; ++i)
+            if (m.itemAt(i).subMenu && m.itemAt(i).text === title)
+                entry = m.itemAt(i)
+        verify(entry !== null, "sub-menu " + title)
+        waitForRendering(entry)
+        mouseClick(entry, entry.width / 2, entry.height / 2)
+        tryVerify(function () { return entry.subMenu.opened })
+        return entry.subMenu
+    }
+
+    function paintFile() {
+        return files.readFileDefaultPath("600000-1-33.json")
+    }
+
+    function test_paletteClearsAndSavesTheDrawings() {
+        openKLine(33)
+        files.writedFileDefaultPath("600000-1-33.json", "left over")
+        rightPress(mainPanel(), 400, 150)
+        tryVerify(function () { return menu().opened })
+        clickEntry(menu(), "menuPalette")
+        var palette = findChild(view, "paintPalette")
+        tryVerify(function () { return palette.visible })
+        var clear = findChild(palette, "tool_clear")
+        mouseClick(clear, clear.width / 2, clear.height / 2)
+        compare(JSON.parse(paintFile()).paintArray, [])
+        var close = findChild(palette, "paletteClose")
+        mouseClick(close, close.width / 2, close.height / 2)
+        verify(!palette.visible)
+    }
+
+    function test_paintBoardMenuOfAFigure_data() {
+        return [
+            { tag: "line", kind: "line", shown: ["paintSolid", "paintDotted", "paintWidth3", "paintDelete"],
+              hidden: ["paintEditText"] },
+            { tag: "text", kind: "text", shown: ["paintEditText", "paintDelete"], hidden: ["paintSolid", "paintWidth1"] }
+        ]
+    }
+
+    function test_paintBoardMenuOfAFigure(data) {
+        openKLine(33)
+        files.writedFileDefaultPath("600000-1-33.json", "")
+        var paintMenu = findObject("paintMenu")
+        // What the paint board raises for a right press on one of its figures.
+        mainChart().showPaintBoardMenu(mainChart(), data.kind, 300, 120)
+        tryVerify(function () { return paintMenu.opened })
+        for (var i = 0; i < data.shown.length; ++i)
+            verify(menuEntry(paintMenu, data.shown[i]).visible, data.shown[i])
+        for (var j = 0; j < data.hidden.length; ++j)
+            verify(!menuEntry(paintMenu, data.hidden[j]).visible, data.hidden[j])
+        clickEntry(paintMenu, "paintDelete")
+        tryVerify(function () { return !paintMenu.opened })
+        compare(JSON.parse(paintFile()).paintArray, [], "the drawings were saved")
+        verify(view.activeFocus, "the keys are back")
+    }
+
+    function test_textDialogOfATextFigure() {
+        openKLine(33)
+        files.writedFileDefaultPath("600000-1-33.json", "")
+        var dialog = findObject("textDialog")
+        mainChart().showTextDlg(mainChart(), 7, "请输入文字", "#ff0000", "Microsoft YaHei,12,-1,5,50,0,0,0,0,0")
+        tryVerify(function () { return dialog.opened })
+        compare(dialog.text, "请输入文字")
+        compare(dialog.colour, "#ff0000")
+        compare(dialog.pointSize, 12)
+        dialog.pointSize = 20
+        compare(dialog.fontWithSize(), "Microsoft YaHei,20,-1,5,50,0,0,0,0,0", "only the size changes")
+        keyClick(Qt.Key_A)
+        keyClick(Qt.Key_Return)
+        tryVerify(function () { return !dialog.opened })
+        compare(JSON.parse(paintFile()).paintArray, [])
+        verify(view.activeFocus)
+    }
+
+    function test_intervalStatisticsOfTheShownBarsThenPickedDates() {
+        openKLine(33)
+        var chart = mainChart()
+        var dialog = findObject("intervalDialog")
+        rightPress(mainPanel(), 400, 150)
+        tryVerify(function () { return menu().opened })
+        clickEntry(menu(), "menuIntervalStatistics")
+        tryVerify(function () { return dialog.opened }, 2000, "the statistics of the shown bars")
+        compare(dialog.valueOf("总数"), (chart.getEnd() - chart.getBegin() + 1) + "个")
+        var d = chart.getDecimal()
+        compare(dialog.valueOf("终止价"), chart.getPosDataF(chart.getEnd(), "close").toFixed(d))
+
+        var dates = dialog.stats.dates
+        var count = dates.length
+        compare(count, chart.getPointCount(0))
+        dialog.pick(dates[count - 10], dates[count - 1])
+        compare(dialog.valueOf("总数"), "10个")
+        compare(dialog.stats.sdate, dates[count - 10])
+        dialog.pick(dates[count - 1], dates[count - 5])
+        compare(dialog.valueOf("总数"), "5个", "a start after the end is swapped")
+
+        var close = findChild(dialog.contentItem, "intervalClose")
+        mouseClick(close, close.width / 2, close.height / 2)
+        tryVerify(function () { return !dialog.opened })
+        verify(view.activeFocus)
+    }
+
+    function test_priceAdjustmentFromTheMenu() {
+        openKLine(33)
+        rightPress(mainPanel(), 400, 150)
+        tryVerify(function () { return menu().opened })
+        var adjust = openSubMenuOf(menu(), "复权")
+        verify(menuEntry(adjust, "menuAdjustnone").marked, "no adjustment at first")
+        clickEntry(adjust, "menuAdjustfd")
+        tryVerify(function () { return !menu().opened })
+        compare(view.dividendCmd, "fd")
+        // The adjusted bars replace the shown ones in place.
+        verify(mainChart().getPointCount(0) >= 60)
+        compare(mainChart().getEnd(), mainChart().getPointCount(0) - 1)
+        view.setDividendCommand("")
+        compare(view.dividendCmd, "")
     }
 }
 }

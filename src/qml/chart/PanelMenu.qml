@@ -43,6 +43,21 @@ ChartMenu {
             onObjectRemoved: cycleMenu.removeItem(object)
         }
     }
+    ChartMenu {
+        id: adjustMenu
+        title: "复权"
+        Instantiator {
+            model: [{ cmd: "", name: "不复权" }, { cmd: "fd", name: "前复权" }, { cmd: "bd", name: "后复权" }]
+            delegate: ChartMenuItem {
+                objectName: "menuAdjust" + (modelData.cmd.length > 0 ? modelData.cmd : "none")
+                text: modelData.name
+                marked: panelMenu.view !== null && panelMenu.view.dividendCmd === modelData.cmd
+                onTriggered: panelMenu.view.setDividendCommand(modelData.cmd)
+            }
+            onObjectAdded: adjustMenu.insertItem(index, object)
+            onObjectRemoved: adjustMenu.removeItem(object)
+        }
+    }
     MenuSeparator {
         contentItem: Rectangle { implicitWidth: 170; implicitHeight: 1; color: "#3A3E46" }
     }
@@ -87,6 +102,20 @@ ChartMenu {
         enabled: panelMenu.view !== null && panelMenu.view.overlayCount > 0
         text: "清除叠加"
         onTriggered: panelMenu.view.clearSuperposition()
+    }
+    MenuSeparator {
+        contentItem: Rectangle { implicitWidth: 170; implicitHeight: 1; color: "#3A3E46" }
+    }
+    ChartMenuItem {
+        objectName: "menuPalette"
+        text: panelMenu.view && panelMenu.view.paletteShown ? "关闭画线工具" : "画线工具"
+        onTriggered: panelMenu.view.paletteShown = !panelMenu.view.paletteShown
+    }
+    ChartMenuItem {
+        objectName: "menuIntervalStatistics"
+        visible: panelMenu.kline
+        text: "区间统计"
+        onTriggered: panelMenu.view.startIntervalStatistics()
     }
     ChartMenuItem {
         objectName: "menuDefaultLayout"
