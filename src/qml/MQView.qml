@@ -95,6 +95,8 @@ FocusScope {
     // each one was drawn in (slot 1 first).
     property int overlayCount: 0
     property var overlayColourList: []
+    // The securities laid over now, slot 1 first.
+    property var overlaySecurities: []
     // Kind and cycle the panel stack is built for ("" before the first build).
     property string builtKind: ""
     property int shownBars: 0
@@ -150,6 +152,7 @@ FocusScope {
         panelStack.clearSubCharts()
         overlayCount = 0
         overlayColourList = []
+        overlaySecurities = []
         panelStack.setLineType(kind, kind === "kline" ? cycle : 33)
         var main = panelStack.ensureMain()
         main.chart.setLineType(kind)
@@ -332,11 +335,14 @@ FocusScope {
             main.appendToSet(slot, "SMLINE", "MSCALES", "MCROSSHAIR", colour)
         }
         overlayColourList = overlayColourList.concat([colour])
+        overlaySecurities = overlaySecurities.concat([{ code: String(security.code), market: Number(security.market) }])
         overlayCount += 1
     }
 
     // Adds a security to the view's kind and remembers it.
     function addSuperposition(code, market) {
+        if (isOwnSecurity({ code: code, market: market }))
+            return false
         var kind = viewKind()
         var list = superposed[kind]
         for (var i = 0; i < list.length; ++i)
@@ -348,10 +354,18 @@ FocusScope {
         return true
     }
 
+    // A security laid over its own chart would only hide its candles: the
+    // saved list may name the security a later view shows, and it is
+    // skipped there.
+    function isOwnSecurity(security) {
+        return String(security.code) === code && Number(security.market) === market
+    }
+
     function readdSuperposed() {
         var list = superposed[viewKind()]
         for (var i = 0; i < list.length; ++i)
-            superpose(list[i])
+            if (!isOwnSecurity(list[i]))
+                superpose(list[i])
     }
 
     function clearSuperposition() {
@@ -366,12 +380,13 @@ FocusScope {
             panelStack.mainPanel.removeSetsFrom(1)
         overlayCount = 0
         overlayColourList = []
+        overlaySecurities = []
     }
 
     function overlayLegend() {
-        var list = superposed[viewKind()]
+        var list = overlaySecurities
         var out = []
-        for (var i = 0; i < list.length && i < overlayCount; ++i) {
+        for (var i = 0; i < list.length; ++i) {
             var info = Sql.dbGetStockInfo(list[i].code, list[i].market)
             out.push({ text: info !== null ? info.name : list[i].code, colour: ChartLayout.overlayColourText(i) })
         }

@@ -347,6 +347,19 @@ TestCase {
         tryVerify(function () { return mainChart().getPointCount(0) >= 60 }, 15000, "the bars come back")
     }
 
+    function test_aSecurityIsNeverLaidOverItself() {
+        files.writedFileDefaultPath("superposition.json", JSON.stringify({
+            kline: [{ code: "600000", market: 1 }, { code: "1A0001", market: 1 }], mline: [] }))
+        openKLine(33)
+        compare(view.overlayCount, 1, "only the other security is laid over")
+        compare(mainChart().subFChart.length, 2)
+        compare(view.overlayLegend().length, 1)
+        compare(view.overlayLegend()[0].colour, "#cccccc")
+        verify(!view.addSuperposition("600000", 1))
+        compare(view.overlayCount, 1)
+        view.clearSuperposition()
+    }
+
     function test_menuSuperposesASecurity() {
         openKLine(33)
         rightPress(mainPanel(), 400, 150)

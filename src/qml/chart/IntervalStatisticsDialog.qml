@@ -14,7 +14,6 @@ Popup {
     property var stats: ({ dates: [], sdate: "", edate: "", array1: [], array2: [] })
 
     width: 360
-    height: 300
     modal: false
     focus: true
     padding: 10
