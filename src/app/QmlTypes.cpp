@@ -7,12 +7,14 @@
 #include "chart/ChartPainterSetUp.h"
 #include "chart/FChart.h"
 #include "chart/QChart.h"
+#include "chart/QChartExtend.h"
 #include "chart/TimeBar.h"
 #include "chart/TitleBar.h"
 #include "formula/QBaseService.h"
 #include "models/MQModel.h"
 #include "models/PriceModel.h"
 #include "models/QDetailedModel.h"
+#include "paint/CPaintBoard.h"
 #include "quote/ServerStateModel.h"
 #include "services/QMyStockService.h"
 #include "util/HDatetime.h"
@@ -39,6 +41,8 @@ void registerQmlTypes() {
     qmlRegisterType<QDetailedModel>("QDetailedModel", 1, 0, "QDetailedModel");
     qmlRegisterType<FChart>("FChart", 1, 0, "FChart");
     qmlRegisterType<QChart>("QChart", 1, 0, "QChart");
+    qmlRegisterType<CPaintBoard>("CPaintBoard", 1, 0, "CPaintBoard");
+    qmlRegisterType<QChartExtend>("QChartExtend", 1, 0, "QChartExtend");
     qmlRegisterType<TimeBar>("TimeBar", 1, 0, "TimeBar");
     qmlRegisterType<TitleBar>("TitleBar", 1, 0, "TitleBar");
     qmlRegisterType<QMyStockService>("QMyStockService", 1, 0, "QMyStockService");

@@ -13,9 +13,13 @@
 #include <cstring>
 
 #include "chart/ChartPainters.h"
+#include "chart/DividendMarks.h"
 #include "chart/FChart.h"
+#include "chart/IntervalStatistics.h"
 #include "chart/PaneDataSource.h"
+#include "chart/QDividendProcesser.h"
 #include "formula/FormulaService.h"
+#include "paint/CPaintBoard.h"
 
 namespace {
 
@@ -47,6 +51,11 @@ QChart::QChart(QQuickItem* parent) : QQuickPaintedItem(parent) {
     // A missing plug-in leaves the chart working without its functions.
     fml_vm_load_ext_dll(m_vm, "formula-plugin.dll", 1);
     fml_vm_load_ext_dll(m_vm, "cl.dll", 3);
+    m_paintBoard = std::make_unique<CPaintBoard>();
+    m_paintBoard->setChart(this);
+    m_dividendProcesser = std::make_unique<QDividendProcesser>();
+    connect(m_dividendProcesser.get(), &QDividendProcesser::processerQuoteKPoint, this,
+            &QChart::onProcesserQuoteKPoint);
     setAcceptHoverEvents(true);
     setAcceptedMouseButtons(Qt::AllButtons);
     setFlag(ItemAcceptsInputMethod, true);
@@ -57,12 +66,15 @@ QChart::QChart(QQuickItem* parent) : QQuickPaintedItem(parent) {
 // Engine contexts must die before the vm they were created with, so the
 // formula instances go first.
 QChart::~QChart() {
+    m_paintBoard.reset();
+    m_dividendProcesser.reset();
     for (auto& panes : m_paneSets)
         for (CTXData& pane : *panes)
             pane.ctx = nullptr;
     m_formulas.clear();
     fml_vm_release(m_vm);
     m_dataSets.clear();
+    m_dividends.clear();
     m_paneSets.clear();
 }
 
@@ -172,6 +184,8 @@ void QChart::bindDataSignal(QObject* obj, int maxIndex) {
             Qt::UniqueConnection);
     connect(obj, SIGNAL(updateMinute(QuoteMinPoints*, int)), this, SLOT(onUpdateMinute(QuoteMinPoints*, int)),
             Qt::UniqueConnection);
+    connect(obj, SIGNAL(updateDividend(QuoteDividendPoints*)), this, SLOT(onUpdateDividend(QuoteDividendPoints*)),
+            Qt::UniqueConnection);
 }
 
 void QChart::bindSyncDataSignal(QObject* obj, int maxIndex) {
@@ -222,6 +236,7 @@ void QChart::onUpdateKLine(QuoteKPoints* k, int index) {
         return;
     onSyncUpdateKLine(k, index);
     if (index == 0) {
+        loadPaintDataOfMainPane();
         emit syncUpdateKLine(k, 0);
         emit dataUpdate();
         emit syncUpdateKData();
@@ -321,6 +336,74 @@ void QChart::moveWindowAfterKLine(int oldCount, int newCount) {
     m_resetWindow = false;
 }
 
+// ---- dividends ------------------------------------------------------------------
+
+// The reply is the library's and lives only during this call: the events are
+// copied. A body without points (the all-zero record, or a count without a
+// point list) is a reply without events and clears the marks.
+void QChart::onUpdateDividend(QuoteDividendPoints* div) {
+    m_dividends.clear();
+    if (div && div->points && div->count > 0)
+        m_dividends.assign(div->points, div->points + div->count);
+    emit syncUpdateDividend(DividendMarks::group(m_dividends.data(), m_dividends.size()));
+}
+
+// Adjusted bars handed over by the dividend processor go the way of a set-0
+// K-line reply, under the processor's security.
+void QChart::onProcesserQuoteKPoint(QuoteCodeInfo* codeInfo, QuoteKPoint* kpoint, int length) {
+    if (!mainPane() || !kpoint || length <= 0)
+        return;
+    QuoteKPoints body{};
+    body.count = uint32_t(length);
+    body.points = kpoint;
+    if (codeInfo)
+        std::memcpy(&body.info, codeInfo, sizeof body.info);
+    onUpdateKLine(&body, 0);
+}
+
+// The adjustment itself is the data source's business; the chart only keeps
+// the command the view chose.
+void QChart::setDividendCmd(QString cmd) { m_dividendCommand = cmd; }
+
+// ---- interval statistics ----------------------------------------------------------
+
+void QChart::setISStartEndIndex(int anStart, int anEnd) {
+    const KDataSet* set = firstSet();
+    if (!set || !mainPane())
+        return;
+    int start = anStart, end = anEnd;
+    if (!IntervalStatistics::limitRange(int(set->size()), start, end))
+        return;
+    m_isStartIndex = start;
+    m_isEndIndex = end;
+    m_isBeforeBar = &(*set)[size_t(start > 0 ? start - 1 : 0)];
+    m_isStartBar = &(*set)[size_t(start)];
+    m_isEndBar = &(*set)[size_t(end)];
+    m_isStartTime = m_isStartBar->time;
+    m_isEndTime = m_isEndBar->time;
+    emit showIntervalStatistics(IntervalStatistics::compute(*set, start, end, getDecimal()));
+}
+
+// Dates come from the dialog's pickers as "yyyy-MM-dd". The start is the
+// last bar of the start date, the end the first bar of the end date; the walk
+// ends at the end date, so an end before the start selects nothing.
+void QChart::setISStartEnd(QString asStart, QString asEnd) {
+    const KDataSet* set = firstSet();
+    int s = -1, e = -1;
+    for (int i = 0; set && i < int(set->size()); ++i) {
+        const QString date = IntervalStatistics::dateText((*set)[size_t(i)]);
+        if (date == asStart)
+            s = i;
+        if (date == asEnd) {
+            e = i;
+            break;
+        }
+    }
+    if (s >= 0 && e >= 0)
+        setISStartEndIndex(s, e);
+    update();
+}
+
 // ---- panes and formula runs ---------------------------------------------------
 
 formula::FormulaPtr QChart::createInstance(const QString& name, uint32_t* type) const {
@@ -410,7 +493,8 @@ void QChart::removeDataSet(int index) {
     if (index < int(m_dataSets.size())) {
         m_dataSets.erase(m_dataSets.begin() + index);
         emit syncUpdateKData();
-        // The dividend list is cleared with the last set once dividends are held here.
+        if (m_dataSets.empty())
+            m_dividends.clear();
     }
 }
 
@@ -454,9 +538,11 @@ void QChart::clearFormula(bool bSaveFirst) {
         if (bSaveFirst && m_paneSets.size() == 1)
             break;
     }
-    if (m_paneSets.empty())
+    if (m_paneSets.empty()) {
         notifyTitleBars(nullptr, 0, false);
-    // The drawing board is reset to no security once it is held here.
+        m_paintBoard->resetSecurity();
+        m_paintBoard->clear();
+    }
 }
 
 void QChart::clearFormula(QString name) {
@@ -891,6 +977,89 @@ void QChart::paint(QPainter* painter) {
         if (ChartPainters::CrosshairPainter crosshair = ChartPainters::crosshairPainter(pane.crosshair))
             crosshair(pane.ctx, painter, pane, m_mouseX, m_mouseY, m_begin, m_end + 1, m_showCrosshairLine,
                       pane.name, pane.code_info);
-    // The interval selection and the drawing-tool layer paint here once the
-    // paint board is held by the chart.
+    paintDrawingLayer(painter, pane.rect);
 }
+
+// The figures paint into a transparent layer at the screen's pixel density,
+// drawn over the item; the layer is reused while the item keeps its size.
+void QChart::paintDrawingLayer(QPainter* painter, const QRect& paneRect) {
+    if (m_paintBoard->figures().empty())
+        return;
+    const qreal ratio = qApp->primaryScreen() ? qApp->primaryScreen()->devicePixelRatio() : 1.0;
+    const QSize size(qMax(1, int(std::ceil(width() * ratio))), qMax(1, int(std::ceil(height() * ratio))));
+    if (m_paintLayer.size() != size)
+        m_paintLayer = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    m_paintLayer.setDevicePixelRatio(ratio);
+    m_paintLayer.fill(Qt::transparent);
+    {
+        QPainter layer(&m_paintLayer);
+        layer.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+        m_paintBoard->paint(&layer, paneRect);
+    }
+    painter->drawImage(QPointF(0, 0), m_paintLayer);
+}
+
+// ---- drawing tools ------------------------------------------------------------
+
+// The drawings of pane (0, 0)'s security at this chart's cycle.
+void QChart::loadPaintDataOfMainPane() {
+    const CTXData* pane = mainPane();
+    if (!pane)
+        return;
+    const QuoteCodeInfo& info = pane->code_info;
+    const QString code = QString::fromUtf8(info.code, int(strnlen(info.code, sizeof info.code)));
+    parsePaintData(code, info.market, m_cycle);
+}
+
+void QChart::parsePaintData(QString code, int market, int cycle) { m_paintBoard->parsePaintData(code, market, cycle); }
+
+bool QChart::savePaintData(QString code, int market, int cycle) {
+    return m_paintBoard->savePaintData(code, market, cycle);
+}
+
+void QChart::setPaintBoardQChart(QString className) { m_paintBoard->setPaintBoardQChart(className); }
+
+bool QChart::onLButtonDown(uint nFlags, int x, int y) {
+    const QPoint p = m_paintBoard->mapMousePoint(x, y);
+    const bool taken = m_paintBoard->onLButtonDown(nFlags, p.x(), p.y());
+    if (taken)
+        update();
+    return taken;
+}
+
+bool QChart::onLButtonUp(uint nFlags, int x, int y) {
+    const QPoint p = m_paintBoard->mapMousePoint(x, y);
+    const bool taken = m_paintBoard->onLButtonUp(nFlags, p.x(), p.y());
+    if (taken)
+        update();
+    return taken;
+}
+
+bool QChart::onLButtonLeave(uint nFlags, int x, int y) {
+    const QPoint p = m_paintBoard->mapMousePoint(x, y);
+    const bool taken = m_paintBoard->onLButtonLeave(nFlags, p.x(), p.y());
+    if (taken)
+        update();
+    return taken;
+}
+
+bool QChart::onRButtonDown(uint nFlags, int x, int y) {
+    const QPoint p = m_paintBoard->mapMousePoint(x, y);
+    return m_paintBoard->onRButtonDown(nFlags, p.x(), p.y());
+}
+
+bool QChart::onMousePaintBoard(uint type, int x, int y) {
+    const QPoint p = m_paintBoard->mapMousePoint(x, y);
+    const bool taken = m_paintBoard->onMousePaintBoard(type, p.x(), p.y());
+    if (taken)
+        update();
+    return taken;
+}
+
+void QChart::setPaintBoardEditText(uint editP, QString text, QString color, QString font) {
+    m_paintBoard->setPaintBoardEditText(editP, text, color, font);
+}
+
+void QChart::setStyleCommand(int a_index, int c) { m_paintBoard->setStyleCommand(a_index, c); }
+
+void QChart::setPaintBoardActive(bool b) { m_paintBoard->setPaintBoardActive(b); }

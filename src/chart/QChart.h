@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QJsonObject>
 #include <QQuickPaintedItem>
 #include <QString>
@@ -9,13 +10,16 @@
 #include <vector>
 
 #include "chart/CTXData.h"
+#include "chart/DividendPoint.h"
 #include "chart/KData.h"
 #include "chart/KDataMerger.h"
 #include "formula/Formula.h"
 #include "vadizada.h"
 #include "voridedeze.h"
 
+class CPaintBoard;
 class FChart;
+class QDividendProcesser;
 
 // One chart panel: bar sets (set 0 is the panel's security, sets 1.. are
 // overlaid securities aligned to it), one pane set of formula panes per bar
@@ -92,13 +96,44 @@ public:
     Q_INVOKABLE QVariantList getTimeBarTime(int n) const;
     Q_INVOKABLE void updateTitleBarCTXData(int x);
 
+    // ---- drawing tools (forwarded to the paint board) ----
+    Q_INVOKABLE void parsePaintData(QString code, int market, int cycle);
+    Q_INVOKABLE bool savePaintData(QString code, int market, int cycle);
+    Q_INVOKABLE void setPaintBoardQChart(QString className);
+    // Positions are item pixels; the board gets them moved to the centre of
+    // the bar under them. True when the board took the event (the view then
+    // does not treat it as a click or crosshair move).
+    Q_INVOKABLE bool onLButtonDown(uint nFlags, int x, int y);
+    Q_INVOKABLE bool onLButtonUp(uint nFlags, int x, int y);
+    Q_INVOKABLE bool onLButtonLeave(uint nFlags, int x, int y);
+    Q_INVOKABLE bool onRButtonDown(uint nFlags, int x, int y);
+    Q_INVOKABLE bool onMousePaintBoard(uint type, int x, int y);
+    // editP is the editor handle showTextDlg passed out.
+    Q_INVOKABLE void setPaintBoardEditText(uint editP, QString text, QString color, QString font);
+    Q_INVOKABLE void setStyleCommand(int a_index, int c);
+    Q_INVOKABLE void setPaintBoardActive(bool b);
+    CPaintBoard* paintBoard() const { return m_paintBoard.get(); }
+    // ---- interval statistics and dividends ----
+    Q_INVOKABLE void setISStartEndIndex(int anStart, int anEnd);
+    Q_INVOKABLE void setISStartEnd(QString asStart, QString asEnd);
+    Q_INVOKABLE void setDividendCmd(QString cmd);
+
     // Pane sets for the painters and tests (pane set k runs on bar set k).
     int paneSetCount() const { return int(m_paneSets.size()); }
     PaneSet* paneSet(int index) const;
     int formulaInstanceCount() const { return int(m_formulas.size()); }
     FmlVm* vm() const { return m_vm; }
+    // The events of the last dividend reply, in reply order.
+    const std::vector<DividendPoint>& dividends() const { return m_dividends; }
+    QDividendProcesser* dividendProcesser() const { return m_dividendProcesser.get(); }
+    const QString& dividendCommand() const { return m_dividendCommand; }
 
 signals:
+    // Raised on behalf of the paint board: open the text dialog for the
+    // editor with handle editP; open the figure menu ("text" or "line").
+    void showTextDlg(QObject* self, QVariant editP, QVariant text, QVariant color, QVariant font_str);
+    void showPaintBoardMenu(QObject* self, QString type, int x, int y);
+    void showIntervalStatistics(QJsonObject json);
     void crosshairChange(QChart* src, int x, int y);
     void mousePointChange(QChart* src, int x, int y);
     void doubleClicked(QChart* src, int x, int y);
@@ -106,6 +141,7 @@ signals:
     void reCalcShow(int begin, int end, int showNumber, int x_pos);
     void syncUpdateMinute(QuoteMinPoints* m, int index);
     void syncUpdateKLine(QuoteKPoints* k, int index);
+    void syncUpdateDividend(QJsonObject json);
     void syncUpdateKData();
     void dataUpdate();
 
@@ -116,6 +152,8 @@ public slots:
     void onSyncUpdateMinute(QuoteMinPoints* m, int index);
     void onUpdateKLine(QuoteKPoints* k, int index);
     void onSyncUpdateKLine(QuoteKPoints* k, int index);
+    void onUpdateDividend(QuoteDividendPoints* div);
+    void onProcesserQuoteKPoint(QuoteCodeInfo* codeInfo, QuoteKPoint* kpoint, int length);
     KData* getPosKData(int pos);
 
 private:
@@ -137,6 +175,8 @@ private:
     void feedLayers();
     QList<QObject*> layers() const;
     void notifyTitleBars(PaneSet* paneSet, int pos, bool withPos);
+    void paintDrawingLayer(QPainter* painter, const QRect& paneRect);
+    void loadPaintDataOfMainPane();
 
     formula::FormulaPtr createInstance(const QString& name, uint32_t* type) const;
     bool replacePaneInstance(CTXData& pane, const QString& name);
@@ -157,10 +197,25 @@ private:
     std::vector<std::unique_ptr<PaneSet>> m_paneSets;
     const KDataSet* m_currentData = nullptr;
     std::vector<formula::FormulaPtr> m_formulas;
+    std::unique_ptr<CPaintBoard> m_paintBoard;
     int m_cycle = 0;
     QString m_lineType;
+    std::vector<DividendPoint> m_dividends;
+    std::unique_ptr<QDividendProcesser> m_dividendProcesser;
+    QString m_dividendCommand;
+
+    // The last interval selection. The bar pointers point into set 0 and
+    // hold only until set 0 next changes.
+    int m_isStartIndex = -1;
+    int m_isEndIndex = -1;
+    const KData* m_isBeforeBar = nullptr;
+    const KData* m_isStartBar = nullptr;
+    const KData* m_isEndBar = nullptr;
+    uint32_t m_isStartTime = 0;
+    uint32_t m_isEndTime = 0;
 
     KDataMerger m_merger;
     KDataSet m_incoming;  // reused for every reply
     std::vector<float> m_overlayRefs;  // reused by every recalculation
+    QImage m_paintLayer;  // the drawing-tool layer, reused while the item keeps its size
 };

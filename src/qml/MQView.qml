@@ -95,6 +95,8 @@ FocusScope {
     // each one was drawn in (slot 1 first).
     property int overlayCount: 0
     property var overlayColourList: []
+    // The securities laid over now, slot 1 first.
+    property var overlaySecurities: []
     // Kind and cycle the panel stack is built for ("" before the first build).
     property string builtKind: ""
     property int shownBars: 0
@@ -150,11 +152,16 @@ FocusScope {
         panelStack.clearSubCharts()
         overlayCount = 0
         overlayColourList = []
+        overlaySecurities = []
         panelStack.setLineType(kind, kind === "kline" ? cycle : 33)
         var main = panelStack.ensureMain()
         main.chart.setLineType(kind)
         main.chart.setCycle(kind === "kline" ? cycle : 33)
         main.chart.setkShowNumber(kind === "kline" ? 120 : 242, false)
+        // The bars of the new security or cycle start a new set: the first
+        // reply anchors the window at the newest bar again instead of
+        // shifting the old window by the reply's size.
+        main.chart.resetBeginEndState()
         main.chart.clearFormula(false)
         for (var i = 0; i < entries.main_charts.length; ++i) {
             var m = entries.main_charts[i]
@@ -211,6 +218,102 @@ FocusScope {
             all[i].chart.reLoadFormula()
     }
 
+    // The kind's panels as a new installation has them; kept in
+    // "formula_map.json".
+    function restoreDefaultLayout() {
+        layout[viewKind()] = ChartLayout.defaultLayout()[viewKind()]
+        saveLayout()
+        subscribe()
+    }
+
+    readonly property bool crosshairShown: panelStack.crosshairLineShown
+
+    // The crosshair line on every panel, and the data pop-up with it.
+    function toggleCrosshair() {
+        panelStack.toggleCrosshairLine()
+        dataPopup.refresh()
+    }
+
+    // A closing pop-up hands the keyboard to the window; the view takes it
+    // back, unless another of its pop-ups is open, so the chart keys work
+    // again at once.
+    function takeKeysBack() {
+        if (visible && !panelMenu.visible && !superposeDialog.visible && !formulaMenu.visible && !paintMenu.visible
+                && !textDialog.visible)
+            forceActiveFocus()
+    }
+
+    // The drawings of a chart are saved after every change the view makes.
+    function savePaintings(chart) {
+        if (code.length > 0 && !chart.savePaintData(code, market, chart.getCycle()))
+            console.warn("could not save the drawings of " + code)
+    }
+
+    property bool paletteShown: false
+
+    // A tool of the palette: the next press on the main chart draws it;
+    // "clear" removes the chart's drawings.
+    function selectPaintTool(className) {
+        var main = panelStack.mainPanel
+        if (!main)
+            return
+        main.chart.setPaintBoardActive(true)
+        main.chart.setPaintBoardQChart(className)
+        if (className === "clear")
+            savePaintings(main.chart)
+    }
+
+    // Price adjustment of the K-lines: "fd" forward, "bd" backward, "" none.
+    // The model has the bars sent again; the chart keeps the command.
+    property string dividendCmd: ""
+
+    function setDividendCommand(cmd) {
+        dividendCmd = cmd
+        mqModel.setDividendCmd(cmd)
+        if (panelStack.mainPanel)
+            panelStack.mainPanel.chart.setDividendCmd(cmd)
+    }
+
+    // Interval statistics: the user drags the range on the main chart where
+    // the chart offers that; otherwise the shown bars are the first range,
+    // and the dialog's dates pick another.
+    function startIntervalStatistics() {
+        var main = panelStack.mainPanel
+        if (!main || viewKind() !== "kline")
+            return
+        var chart = main.chart
+        if (typeof chart.startIS === "function")
+            chart.startIS()
+        else
+            chart.setISStartEndIndex(chart.getBegin(), chart.getEnd())
+    }
+
+    function endIntervalStatistics(chart) {
+        if (!chart)
+            return
+        if (typeof chart.clearIS === "function")
+            chart.clearIS()
+        chart.setPaintBoardActive(false)
+        chart.update()
+    }
+
+    function openFormulaMenu(panel) {
+        formulaMenu.openFor(panel)
+    }
+
+    function openSuperposeDialog() {
+        superposeDialog.open()
+    }
+
+    // Follows the crosshair: the pop-up shows its bar and keeps to the
+    // side of the chart away from the pointer.
+    function refreshDataPopup(pointerX) {
+        if (pointerX !== undefined)
+            dataPopup.pointerX = pointerX
+        if (dataPopup.wanted)
+            dataPopup.refresh()
+    }
+
     function viewKind() {
         return chart === "kline" ? "kline" : "mline"
     }
@@ -232,11 +335,14 @@ FocusScope {
             main.appendToSet(slot, "SMLINE", "MSCALES", "MCROSSHAIR", colour)
         }
         overlayColourList = overlayColourList.concat([colour])
+        overlaySecurities = overlaySecurities.concat([{ code: String(security.code), market: Number(security.market) }])
         overlayCount += 1
     }
 
     // Adds a security to the view's kind and remembers it.
     function addSuperposition(code, market) {
+        if (isOwnSecurity({ code: code, market: market }))
+            return false
         var kind = viewKind()
         var list = superposed[kind]
         for (var i = 0; i < list.length; ++i)
@@ -248,10 +354,18 @@ FocusScope {
         return true
     }
 
+    // A security laid over its own chart would only hide its candles: the
+    // saved list may name the security a later view shows, and it is
+    // skipped there.
+    function isOwnSecurity(security) {
+        return String(security.code) === code && Number(security.market) === market
+    }
+
     function readdSuperposed() {
         var list = superposed[viewKind()]
         for (var i = 0; i < list.length; ++i)
-            superpose(list[i])
+            if (!isOwnSecurity(list[i]))
+                superpose(list[i])
     }
 
     function clearSuperposition() {
@@ -266,12 +380,13 @@ FocusScope {
             panelStack.mainPanel.removeSetsFrom(1)
         overlayCount = 0
         overlayColourList = []
+        overlaySecurities = []
     }
 
     function overlayLegend() {
-        var list = superposed[viewKind()]
+        var list = overlaySecurities
         var out = []
-        for (var i = 0; i < list.length && i < overlayCount; ++i) {
+        for (var i = 0; i < list.length; ++i) {
             var info = Sql.dbGetStockInfo(list[i].code, list[i].market)
             out.push({ text: info !== null ? info.name : list[i].code, colour: ChartLayout.overlayColourText(i) })
         }
@@ -448,12 +563,19 @@ FocusScope {
             anchors.bottom: timeBar.top
             onPreviousSecurity: mqView.stepSecurity(-1)
             onNextSecurity: mqView.stepSecurity(1)
-            onWindowChanged: mqView.refreshTimeBar()
+            onWindowChanged: {
+                mqView.refreshTimeBar()
+                mqView.refreshDataPopup()
+            }
             onCrosshairMoved: {
                 timeBar.setCurX(mouseX)
                 timeBar.setCurScales(mainPanel.chart.getPosTime(barIndex))
                 timeBar.update()
+                mqView.refreshDataPopup(mouseX)
             }
+            onContextMenuRequested: panelMenu.openFor(panel, x, y)
+            onPaintBoardMenuRequested: paintMenu.openFor(chart, kind, x, y)
+            onTextEditRequested: textDialog.openFor(chart, editor, text, colour, font)
             onHistoryMinuteRequested: mqView.openRoute(mqView.securityName + " " + date.substring(0, 10),
                 Router.mqViewUrl({ code: mqView.code, market: mqView.market, name: mqView.securityName,
                                    chart: "mline", htime: time }))
@@ -462,7 +584,39 @@ FocusScope {
         Connections {
             target: panelStack.mainPanel ? panelStack.mainPanel.chart : null
             ignoreUnknownSignals: true
-            function onDataUpdate() { mqView.refreshTimeBar() }
+            function onDataUpdate() {
+                mqView.refreshTimeBar()
+                mqView.refreshDataPopup()
+            }
+            function onShowIntervalStatistics(json) {
+                intervalDialog.show(panelStack.mainPanel.chart, json)
+            }
+        }
+
+        PaintToolsPalette {
+            id: palette
+            objectName: "paintPalette"
+            view: mqView
+            visible: mqView.paletteShown
+            x: 4
+            y: 24
+            z: 7
+            onCloseRequested: mqView.paletteShown = false
+        }
+
+        DataPopup {
+            id: dataPopup
+            objectName: "dataPopup"
+            chart: panelStack.mainPanel ? panelStack.mainPanel.chart : null
+            kind: mqView.viewKind()
+            cycle: mqView.cycle
+            areaWidth: panelStack.width
+            y: 42
+            z: 6
+            // Shown with the crosshair line, once there is a bar to show.
+            readonly property bool wanted: panelStack.crosshairLineShown && chart !== null
+            visible: wanted && rows.length > 0
+            onWantedChanged: refresh()
         }
 
         // Securities laid over the main chart, in their colours.
@@ -527,9 +681,54 @@ FocusScope {
         }
     }
 
+    PanelMenu {
+        id: panelMenu
+        objectName: "panelMenu"
+        view: mqView
+        onClosed: mqView.takeKeysBack()
+    }
+
+    PaintBoardMenu {
+        id: paintMenu
+        objectName: "paintMenu"
+        view: mqView
+        onClosed: mqView.takeKeysBack()
+    }
+
+    TextEditDialog {
+        id: textDialog
+        objectName: "textDialog"
+        view: mqView
+        x: (mqView.width - width) / 2
+        y: 120
+        onClosed: mqView.takeKeysBack()
+    }
+
+    IntervalStatisticsDialog {
+        id: intervalDialog
+        objectName: "intervalDialog"
+        view: mqView
+        x: mqView.width - width - 280
+        y: 60
+        onClosed: {
+            mqView.endIntervalStatistics(chart)
+            mqView.takeKeysBack()
+        }
+    }
+
+    SuperposeDialog {
+        id: superposeDialog
+        objectName: "superposeDialog"
+        view: mqView
+        x: (mqView.width - width) / 2
+        y: 80
+        onClosed: mqView.takeKeysBack()
+    }
+
     FormulaMenu {
         id: formulaMenu
         view: mqView
         baseService: baseService
+        onClosed: mqView.takeKeysBack()
     }
 }

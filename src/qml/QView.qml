@@ -23,6 +23,19 @@ Item {
     // A daily bar was double-clicked on its candle: its minute history.
     signal historyMinuteRequested(string date, var time)
     signal toolBarClicked(var panel)
+    // A right press on a panel that its paint board did not take.
+    signal contextMenuRequested(var panel, real x, real y)
+    // A panel's paint board asks for the menu of one drawing, or for the
+    // text of a text drawing.
+    signal paintBoardMenuRequested(var chart, string kind, real x, real y)
+    signal textEditRequested(var chart, var editor, var text, var colour, var font)
+
+    // Whether every panel draws the crosshair line (a double-click or the
+    // context menu toggles it); the view's data pop-up goes with it.
+    property bool crosshairLineShown: false
+    // Hold mode: while a middle press (or a left press with Ctrl) lasts on
+    // a K-line panel, every pointer move scrolls the window by one bar.
+    property bool holdMode: false
 
     readonly property int handleHeight: 4
     // Height limits of the main panel and of each sub-chart.
@@ -73,6 +86,16 @@ Item {
         panel.pointerMoved.connect(relayPointer)
         panel.doubleClickedAt.connect(onPanelDoubleClicked)
         panel.toolBarClicked.connect(stack.toolBarClicked)
+        panel.contextMenuRequested.connect(stack.contextMenuRequested)
+        panel.holdRequested.connect(function () { setHoldMode(true) })
+        panel.holdEnded.connect(function () { setHoldMode(false) })
+        panel.holdMode = stack.holdMode
+        panel.chart.showPaintBoardMenu.connect(function (self, kind, x, y) {
+            stack.paintBoardMenuRequested(panel.chart, kind, x, y)
+        })
+        panel.chart.showTextDlg.connect(function (self, editP, text, colour, font) {
+            stack.textEditRequested(panel.chart, editP, text, colour, font)
+        })
         panel.chart.reCalcShow.connect(function (b, e, s, c) { relayWindow(panel, b, e, s, c) })
         return panel
     }
@@ -122,6 +145,7 @@ Item {
         panel.chart.setkShowNumber(main.chart.getkShowNumber(), false)
         panel.appendToSet(0, name, scales || "NO", crosshair || "NO", 0)
         panel.formulaName = name
+        panel.chart.setShowCrosshairLine(crosshairLineShown)
         panel.chart.setKData(main.chart, 0)
         panel.chart.bindSyncDataSignal(main.chart, 0)
         panel.chart.updateReCalcShow(main.chart.getBegin(), main.chart.getEnd(), main.chart.getkShowNumber(),
@@ -252,11 +276,16 @@ Item {
         var all = panels()
         if (all.length === 0)
             return
-        var show = !mainPanel.chart.getShowCrosshairLine()
+        setCrosshairLine(!mainPanel.chart.getShowCrosshairLine())
+    }
+
+    function setCrosshairLine(show) {
+        var all = panels()
         for (var i = 0; i < all.length; ++i) {
             all[i].chart.setShowCrosshairLine(show)
             all[i].chart.update()
         }
+        crosshairLineShown = show
     }
 
     function onPanelDoubleClicked(panel, x, y) {
@@ -338,7 +367,11 @@ Item {
         windowChanged()
     }
 
+    // Hold mode exists in K-line views only: a minute chart shows the
+    // whole trading day and has nothing to scroll to.
     function setHoldMode(on) {
+        on = on && lineType === "kline"
+        holdMode = on
         var all = panels()
         for (var i = 0; i < all.length; ++i)
             all[i].holdMode = on

@@ -9,6 +9,7 @@
 #include "app/QmlTypes.h"
 #include "formula/FormulaSetUp.h"
 #include "quote/QuoteEngineThread.h"
+#include "quote/StockDictionary.h"
 #include "support/TestEnvironment.h"
 
 ViewTestSetup::ViewTestSetup() {
@@ -23,6 +24,9 @@ void ViewTestSetup::applicationAvailable() {
     QDir().mkpath(testsupport::dataDirectory());
     registerQmlTypes();
     formula::setUpFormulas(testsupport::dataDirectory());
+    // Listens for the code table before the engine sends it, so views find
+    // securities by code as in the terminal.
+    StockDictionary::instance();
     m_engine = std::make_unique<QuoteEngineThread>(QuoteEngineThread::defaultServer());
     m_engine->start();
 }

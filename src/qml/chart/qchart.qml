@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import TitleBar 1.0
+import QChartExtend 1.0
 import "../js/ChartLayout.js" as ChartLayout
 
 // One panel of the security view's panel stack: a chart with its formula
@@ -11,6 +12,9 @@ Rectangle {
 
     property alias chart: chart
     property alias titleBar: titleBar
+    // The mark strip along the chart's bottom; made when the first marks arrive.
+    property var extendStrip: null
+    readonly property int extendStripHeight: 20
     property bool isMain: false
     // "kline" or "mline": selection rectangles only exist in K-line panels.
     property string lineType: "mline"
@@ -34,6 +38,12 @@ Rectangle {
     signal doubleClickedAt(var source, real x, real y)
     signal toolBarClicked(var source)
     signal contextMenuRequested(var source, real x, real y)
+    // Asks the stack to switch hold mode on (a middle press, or a left
+    // press with Ctrl) and tells it when the press that held ends.
+    signal holdRequested(var source)
+    signal holdEnded(var source)
+    // A link of a mark's tip was chosen.
+    signal extendLinkActivated(string url)
 
     color: "#FF191B1F"
     clip: true
@@ -70,12 +80,81 @@ Rectangle {
         chart.reCalcShow(w.begin, w.end, w.shown, w.crosshair)
     }
 
+    function ensureExtendStrip() {
+        if (extendStrip)
+            return extendStrip
+        var strip = extendComponent.createObject(chart)
+        if (!strip) {
+            console.warn("chart panel: " + extendComponent.errorString())
+            return null
+        }
+        strip.setQChart(chart)
+        strip.activeTip.connect(showMarkTip)
+        extendStrip = strip
+        return strip
+    }
+
+    // A mark group replaces the group of the same name.
+    function setExtendGroup(json) {
+        var strip = ensureExtendStrip()
+        if (!strip)
+            return
+        strip.removeExtendData(json.name)
+        strip.appendExtendData(json)
+    }
+
+    function removeExtendGroup(name) {
+        if (extendStrip)
+            extendStrip.removeExtendData(name)
+    }
+
+    // True when the strip takes the pointer (it rests on a slot with marks).
+    function extendMouseMove(x, y) {
+        if (extendStrip && extendStrip.mouseMove(x, y))
+            return true
+        hideMarkTipUnlessHovered()
+        return false
+    }
+
+    // The tip stays while the pointer is on it, so its links can be chosen.
+    function hideMarkTipUnlessHovered() {
+        if (!tipArea.containsMouse)
+            markTip.visible = false
+    }
+
+    function showMarkTip(x, y, items) {
+        markTip.items = items
+        markTip.x = Math.max(0, Math.min(x + 8, panel.width - markTip.width))
+        markTip.y = Math.max(0, y - markTip.height - 4)
+        markTip.visible = items.length > 0
+    }
+
     function scrollHold(x) {
         var leftwards = x < pointerArea.lastX
         pointerArea.lastX = x
         var w = ChartLayout.holdScroll(chart.getBegin(), chart.getEnd(), chart.getkShowNumber(),
-                                       chart.getPointCount(0), leftwards)
-        chart.reCalcShow(w.begin, w.end, chart.getkShowNumber(), chart.getCrosshairPos())
+                                       chart.getPointCount(0), leftwards, chart.getCrosshairPos())
+        chart.reCalcShow(w.begin, w.end, chart.getkShowNumber(), w.crosshair)
+    }
+
+    function endHold() {
+        if (!holdMode)
+            return
+        holdMode = false
+        holdEnded(panel)
+    }
+
+    // A right press: it ends hold mode and is spent on that; otherwise the
+    // paint board may take it (a figure's own menu), else the panel's menu.
+    function rightPress(x, y) {
+        if (holdMode) {
+            endHold()
+            return
+        }
+        selection.visible = false
+        if (typeof chart.onRButtonDown === "function" && chart.onRButtonDown(0, x, y))
+            return
+        contextMenuRequested(panel, x, y)
     }
 
     QChartPanel {
@@ -88,6 +167,62 @@ Rectangle {
             height: 20
             leftPadding: panel.leftPadding
             z: 2
+        }
+
+        // The chart hands each dividend reply over as one mark group.
+        onSyncUpdateDividend: panel.setExtendGroup(json)
+    }
+
+    Component {
+        id: extendComponent
+        QChartExtend {
+            width: chart.width
+            height: panel.extendStripHeight
+            y: chart.height - panel.extendStripHeight
+            z: 1
+        }
+    }
+
+    // The details of the marks under the pointer, with their links.
+    Rectangle {
+        id: markTip
+        objectName: "markTip"
+        property var items: []
+        visible: false
+        z: 5
+        width: 240
+        height: tipColumn.implicitHeight + 8
+        color: "#E6252830"
+        border.color: "#464D59"
+        radius: 2
+        MouseArea {
+            id: tipArea
+            anchors.fill: parent
+            hoverEnabled: true
+            onExited: markTip.visible = false
+        }
+        Column {
+            id: tipColumn
+            x: 4
+            y: 4
+            width: parent.width - 8
+            spacing: 2
+            Repeater {
+                model: markTip.items
+                Text {
+                    width: tipColumn.width
+                    wrapMode: Text.Wrap
+                    color: modelData.url ? "#6FA8FF" : "#FFFFFF"
+                    font.pixelSize: 12
+                    text: modelData.detailed
+                    MouseArea {
+                        anchors.fill: parent
+                        enabled: !!modelData.url
+                        cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+                        onClicked: panel.extendLinkActivated(modelData.url)
+                    }
+                }
+            }
         }
     }
 
@@ -108,7 +243,8 @@ Rectangle {
         property real lastX: 0
         anchors.fill: parent
         hoverEnabled: true
-        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        acceptedButtons: Qt.LeftButton | Qt.RightButton | Qt.MiddleButton
+        cursorShape: panel.holdMode ? Qt.ClosedHandCursor : Qt.ArrowCursor
         z: 1
 
         onWheel: {
@@ -120,11 +256,16 @@ Rectangle {
         onPressed: {
             lastX = mouse.x
             if (mouse.button === Qt.RightButton) {
-                panel.holdMode = false
-                panel.contextMenuRequested(panel, mouse.x, mouse.y)
+                panel.rightPress(mouse.x, mouse.y)
+                return
+            }
+            if (mouse.button === Qt.MiddleButton) {
+                panel.holdRequested(panel)
                 return
             }
             chart.clicked(chart)
+            if (mouse.modifiers & Qt.ControlModifier)
+                panel.holdRequested(panel)
             if (panel.lineType === "kline" && !panel.holdMode) {
                 selection.anchorX = mouse.x
                 selection.x = mouse.x
@@ -143,10 +284,13 @@ Rectangle {
                 selection.width = Math.abs(mouse.x - selection.anchorX)
                 return
             }
+            if (panel.extendMouseMove(mouse.x, mouse.y))
+                return
             panel.pointerMoved(panel, mouse.x, mouse.y)
         }
+        onExited: Qt.callLater(panel.hideMarkTipUnlessHovered)
         onReleased: {
-            panel.holdMode = false
+            panel.endHold()
             panel.finishSelection()
         }
         onDoubleClicked: {

@@ -172,10 +172,13 @@ function selectionWindow(first, last, count) {
 }
 
 // One hold-mode scroll step: leftwards pointer movement shows later bars.
-function holdScroll(begin, end, shown, count, leftwards) {
+// The crosshair stays on its bar while that bar is in the new window, else
+// it moves to the window's nearest bar.
+function holdScroll(begin, end, shown, count, leftwards, crosshair) {
     var b = leftwards ? Math.min(begin + 1, end) : Math.max(begin - 1, 0)
     var e = Math.min(b + shown - 1, count)
-    return { begin: b, end: e }
+    var c = crosshair === undefined ? b : Math.max(Math.min(crosshair, e, count - 1), b)
+    return { begin: b, end: e, crosshair: c }
 }
 
 // Panel heights for n sub-charts in a view of `height` pixels.

@@ -1,0 +1,3 @@
+#include "chart/QDividendProcesser.h"
+
+QDividendProcesser::QDividendProcesser(QObject* parent) : QObject(parent) {}
