@@ -9,7 +9,27 @@
 //     registry.add<CPaintFullRect>(QString(), "PaintFullRect");
 
 // Each engineer of a figure adds its header include above and its line below.
+#include "paint/CPaintBandLine.h"
+#include "paint/CPaintCycleLine.h"
+#include "paint/CPaintDownArrow.h"
+#include "paint/CPaintFibonacci.h"
+#include "paint/CPaintFullRect.h"
+#include "paint/CPaintGoldenPrice.h"
+#include "paint/CPaintGoldenSplit.h"
+#include "paint/CPaintPercentage.h"
+#include "paint/CPaintText.h"
+#include "paint/CPaintUpArrow.h"
 
 void fillPaintFigureTable(PaintFigureRegistry& registry) {
     (void)registry;
+    registry.add<CPaintGoldenSplit>("CPaintGoldenSplit", "PaintGoldenSplit");
+    registry.add<CPaintGoldenPrice>("CPaintGoldenPrice", "PaintGoldenPrice");
+    registry.add<CPaintBandLine>("CPaintBandLine", "PaintBandLine");
+    registry.add<CPaintPercentage>("CPaintPercentage", "PaintPercentage");
+    registry.add<CPaintCycleLine>("CPaintCycleLine", "PaintCycleLine");
+    registry.add<CPaintFibonacci>("CPaintFibonacci", "PaintFibonacci");
+    registry.add<CPaintText>("CPaintText", "PaintText");
+    registry.add<CPaintUpArrow>("CPaintUpArrow", "PaintUpArrow");
+    registry.add<CPaintDownArrow>("CPaintDownArrow", "PaintDownArrow");
+    registry.add<CPaintFullRect>(QString(), "PaintFullRect");
 }
