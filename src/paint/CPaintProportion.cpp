@@ -55,7 +55,7 @@ int CPaintProportion::barCentre(int x) const {
     if (!pane || pane->pitch() <= 0.0f)
         return x;
     const float pitch = pane->pitch();
-    const float slot = std::trunc(float(x - pane->rect.left()) / pitch);
+    const float slot = std::floor(float(x - pane->rect.left()) / pitch);
     return int(std::trunc(float(pane->rect.left()) + pitch * slot + pane->bar_width * 0.5f));
 }
 
@@ -104,26 +104,26 @@ void CPaintProportion::drawShape(int x1, int y1, int x2, int y2) {
 
 void CPaintProportion::drawAnnotation(int, int, int, int) {}
 
+QString CPaintProportion::ratioLabel(int i) const {
+    const double percent = m_ratios[i] * 100.0;
+    const CTXData* pane = mainPane();
+    if (!pane)
+        return QString::asprintf("%3.1f%%", percent);
+    const double range = double(pane->max) - double(pane->min);
+    const double divisor = range == 0.0 ? 1.0 : double(pane->rect.height()) / range;
+    const double price = double(pane->max) - double(linePosition(i) - pane->rect.top()) / divisor;
+    return QString::asprintf("%3.1f%%,  %3.2f", percent, price);
+}
+
 void CPaintProportion::drawRatioLabels() {
     if (m_count <= 1)
         return;
-    const CTXData* pane = mainPane();
     for (int i = 0; i < m_count; ++i) {
         const int position = linePosition(i);
-        const double percent = m_ratios[i] * 100.0;
-        QString text;
-        if (pane) {
-            const double range = double(pane->max) - double(pane->min);
-            const double divisor = range == 0.0 ? 1.0 : double(pane->rect.height()) / range;
-            const double price = double(pane->max) - double(position - pane->rect.top()) / divisor;
-            text = QString::asprintf("%3.1f%%,  %3.2f", percent, price);
-        } else {
-            text = QString::asprintf("%3.1f%%", percent);
-        }
         if (m_horizontal)
-            PaintAnnotationText::draw(m_pen, m_rect.left(), position, text);
+            PaintAnnotationText::draw(m_pen, m_rect.left(), position, ratioLabel(i));
         else
-            PaintAnnotationText::draw(m_pen, position, m_rect.bottom(), text);
+            PaintAnnotationText::draw(m_pen, position, m_rect.bottom(), ratioLabel(i));
     }
 }
 

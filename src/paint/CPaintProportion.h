@@ -35,6 +35,9 @@ public:
     // Coordinate (y when horizontal, x otherwise) of ratio i's line for the
     // points last validated or drawn.
     int linePosition(int i) const;
+    // The label of ratio i's line: "%3.1f%%,  %3.2f" (ratio in percent,
+    // price at the line) with a chart pane, "%3.1f%%" without.
+    QString ratioLabel(int i) const;
 
 protected:
     // styles: one per ratio, 0 = the figure's style.
@@ -46,7 +49,8 @@ protected:
     // Nothing when the table has a single ratio.
     void drawRatioLabels();
     // Pixel x moved to the centre of the bar slot under it (pane 0 geometry);
-    // unchanged without a pane.
+    // unchanged without a pane. Slots left of the pane count down from it,
+    // so lines of bars scrolled out to the left keep their bars.
     int barCentre(int x) const;
     // The saved form: "type" and the common keys.
     QJsonObject commonJson(const QString& type) const;
