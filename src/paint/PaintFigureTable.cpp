@@ -1,5 +1,11 @@
 #include "paint/PaintFigureRegistry.h"
 
+#include "paint/CPaintGannLine.h"
+#include "paint/CPaintLine.h"
+#include "paint/CPaintSegment.h"
+#include "paint/CPaintSpeedBlock.h"
+#include "paint/CPaintThreePoint.h"
+
 // Every drawing figure, one line each, grouped by header. An entry has the
 // form
 //     registry.add<CPaintSegment>("CPaintSegment", "PaintSegment");
@@ -11,5 +17,9 @@
 // Each engineer of a figure adds its header include above and its line below.
 
 void fillPaintFigureTable(PaintFigureRegistry& registry) {
-    (void)registry;
+    registry.add<CPaintSegment>("CPaintSegment", "PaintSegment");
+    registry.add<CPaintLine>("CPaintLine", "PaintLine");
+    registry.add<CPaintSpeedBlock>("CPaintSpeedBlock", "PaintSpeedBlock");
+    registry.add<CPaintGannLine>("CPaintGannLine", "PaintGannLine");
+    registry.add<CPaintThreePoint>(QString(), "PaintThreePoint");
 }
