@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "paint/PaintAnnotationText.h"
+#include "paint/PaintGeometry.h"
 
 CPaintCycleLine::CPaintCycleLine() : CPaintProportion(false, true, true, {1.0}, {0}) {}
 
@@ -11,5 +11,5 @@ QJsonObject CPaintCycleLine::toJson() const { return commonJson(QStringLiteral("
 int CPaintCycleLine::barDistance() const { return std::abs(m_end.index - m_start.index); }
 
 void CPaintCycleLine::drawAnnotation(int x1, int, int, int) {
-    PaintAnnotationText::draw(m_pen, x1, m_rect.bottom() - kLabelRise, QString::asprintf("%d", barDistance()));
+    PaintGeometry::drawAnnotation(m_pen, x1, m_rect.bottom() - kLabelRise, QString::asprintf("%d", barDistance()));
 }

@@ -5,10 +5,11 @@
 
 #include "chart/CTXData.h"
 #include "chart/QChart.h"
+#include "paint/PaintGeometry.h"
 
 namespace {
 
-constexpr int kHitTolerance = 3;
+constexpr int kHitTolerance = PaintGeometry::kHitTolerance;
 
 }  // namespace
 

@@ -1,15 +1,17 @@
 #include "paint/CPaintFullRect.h"
 
 #include <QDateTime>
+#include <QFontMetrics>
+#include <QPainter>
 
 #include <cstdlib>
 
 #include "chart/CTXData.h"
-#include "paint/PaintAnnotationText.h"
+#include "paint/PaintGeometry.h"
 
 namespace {
 
-constexpr int kHitTolerance = 3;
+constexpr int kHitTolerance = PaintGeometry::kHitTolerance;
 
 }  // namespace
 
@@ -33,10 +35,11 @@ void CPaintFullRect::drawShape(int x1, int, int x2, int) {
 void CPaintFullRect::drawAnnotation(int x1, int, int x2, int) {
     const int y = m_rect.bottom() - kLabelRise;
     if (m_start.time != 0)
-        PaintAnnotationText::draw(m_pen, x1 + kLabelGap, y, timeLabel(m_start.time));
+        PaintGeometry::drawAnnotation(m_pen, x1 + kLabelGap, y, timeLabel(m_start.time));
     if (m_end.time != 0) {
         const QString label = timeLabel(m_end.time);
-        PaintAnnotationText::draw(m_pen, secondLabelX(x2, PaintAnnotationText::width(label), m_rect.right()), y, label);
+        const int width = m_painter ? QFontMetrics(m_painter->font()).horizontalAdvance(label) : 0;
+        PaintGeometry::drawAnnotation(m_pen, secondLabelX(x2, width, m_rect.right()), y, label);
     }
 }
 

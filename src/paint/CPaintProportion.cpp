@@ -6,11 +6,11 @@
 #include <cstdlib>
 
 #include "chart/CTXData.h"
-#include "paint/PaintAnnotationText.h"
+#include "paint/PaintGeometry.h"
 
 namespace {
 
-constexpr int kHitTolerance = 3;
+constexpr int kHitTolerance = PaintGeometry::kHitTolerance;
 // A repeating figure moves at least one pixel per line, so it leaves any
 // pane long before this; the bound only guards against a degenerate pane.
 constexpr int kMaxRepeatedLines = 1 << 16;
@@ -121,9 +121,9 @@ void CPaintProportion::drawRatioLabels() {
     for (int i = 0; i < m_count; ++i) {
         const int position = linePosition(i);
         if (m_horizontal)
-            PaintAnnotationText::draw(m_pen, m_rect.left(), position, ratioLabel(i));
+            PaintGeometry::drawAnnotation(m_pen, m_rect.left(), position, ratioLabel(i));
         else
-            PaintAnnotationText::draw(m_pen, position, m_rect.bottom(), ratioLabel(i));
+            PaintGeometry::drawAnnotation(m_pen, position, m_rect.bottom(), ratioLabel(i));
     }
 }
 
