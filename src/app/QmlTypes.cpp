@@ -14,6 +14,7 @@
 #include "models/MQModel.h"
 #include "models/PriceModel.h"
 #include "models/QDetailedModel.h"
+#include "paint/CPaintBoard.h"
 #include "quote/ServerStateModel.h"
 #include "services/QMyStockService.h"
 #include "util/HDatetime.h"
@@ -41,6 +42,7 @@ void registerQmlTypes() {
     qmlRegisterType<FChart>("FChart", 1, 0, "FChart");
     qmlRegisterType<QChart>("QChart", 1, 0, "QChart");
     qmlRegisterType<QChartExtend>("QChartExtend", 1, 0, "QChartExtend");
+    qmlRegisterType<CPaintBoard>("CPaintBoard", 1, 0, "CPaintBoard");
     qmlRegisterType<TimeBar>("TimeBar", 1, 0, "TimeBar");
     qmlRegisterType<TitleBar>("TitleBar", 1, 0, "TitleBar");
     qmlRegisterType<QMyStockService>("QMyStockService", 1, 0, "QMyStockService");

@@ -19,6 +19,8 @@
 #include "chart/PaneDataSource.h"
 #include "chart/QDividendProcesser.h"
 #include "formula/FormulaService.h"
+#include "paint/CPaintBoard.h"
+#include "paint/CPaintFullRect.h"
 
 namespace {
 
@@ -50,6 +52,11 @@ QChart::QChart(QQuickItem* parent) : QQuickPaintedItem(parent) {
     // A missing plug-in leaves the chart working without its functions.
     fml_vm_load_ext_dll(m_vm, "formula-plugin.dll", 1);
     fml_vm_load_ext_dll(m_vm, "cl.dll", 3);
+    m_paintBoard = std::make_unique<CPaintBoard>();
+    m_paintBoard->setChart(this);
+    m_intervalRect = std::make_unique<CPaintFullRect>();
+    m_intervalRect->setChart(this);
+    connect(m_paintBoard.get(), &CPaintBoard::paintComplete, this, &QChart::onPaintComplete);
     m_dividendProcesser = std::make_unique<QDividendProcesser>();
     connect(m_dividendProcesser.get(), &QDividendProcesser::processerQuoteKPoint, this,
             &QChart::onProcesserQuoteKPoint);
@@ -63,6 +70,8 @@ QChart::QChart(QQuickItem* parent) : QQuickPaintedItem(parent) {
 // Engine contexts must die before the vm they were created with, so the
 // formula instances go first.
 QChart::~QChart() {
+    m_paintBoard.reset();
+    m_intervalRect.reset();
     m_dividendProcesser.reset();
     for (auto& panes : m_paneSets)
         for (CTXData& pane : *panes)
@@ -232,6 +241,7 @@ void QChart::onUpdateKLine(QuoteKPoints* k, int index) {
         return;
     onSyncUpdateKLine(k, index);
     if (index == 0) {
+        loadPaintDataOfMainPane();
         emit syncUpdateKLine(k, 0);
         emit dataUpdate();
         emit syncUpdateKData();
@@ -362,6 +372,33 @@ void QChart::setDividendCmd(QString cmd) { m_dividendCommand = cmd; }
 
 // ---- interval statistics ----------------------------------------------------------
 
+// The interval rect is the board's tool only while a selection is open: a
+// press on the board then starts it (the board starts its protected figure
+// while that has no end), and the pending drawing tool is dropped.
+void QChart::startIS() {
+    m_paintBoard->clearCreator();
+    m_paintBoard->setProtectedFigure(m_intervalRect.get());
+    m_intervalRect->reset();
+    m_paintBoard->setPaintBoardActive(true);
+    update();
+}
+
+// Outside a selection the rect is off the board, so presses while drawing
+// figures never start one.
+void QChart::clearIS() {
+    m_paintBoard->clearCreator();
+    m_paintBoard->setProtectedFigure(nullptr);
+    m_intervalRect->reset();
+    update();
+}
+
+void QChart::onPaintComplete(void* p) {
+    CPaintMethodBase* figure = m_intervalRect.get();
+    if (p != static_cast<void*>(figure) || !m_intervalRect->isComplete())
+        return;
+    setISStartEndIndex(m_intervalRect->startIndex(), m_intervalRect->endIndex());
+}
+
 void QChart::setISStartEndIndex(int anStart, int anEnd) {
     const KDataSet* set = firstSet();
     if (!set || !mainPane())
@@ -394,8 +431,10 @@ void QChart::setISStartEnd(QString asStart, QString asEnd) {
             break;
         }
     }
-    if (s >= 0 && e >= 0)
+    if (s >= 0 && e >= 0) {
+        m_intervalRect->placeOnBars(s, e);
         setISStartEndIndex(s, e);
+    }
     update();
 }
 
@@ -533,9 +572,11 @@ void QChart::clearFormula(bool bSaveFirst) {
         if (bSaveFirst && m_paneSets.size() == 1)
             break;
     }
-    if (m_paneSets.empty())
+    if (m_paneSets.empty()) {
         notifyTitleBars(nullptr, 0, false);
-    // The drawing board is reset to no security once it is held here.
+        m_paintBoard->resetSecurity();
+        m_paintBoard->clear();
+    }
 }
 
 void QChart::clearFormula(QString name) {
@@ -970,6 +1011,89 @@ void QChart::paint(QPainter* painter) {
         if (ChartPainters::CrosshairPainter crosshair = ChartPainters::crosshairPainter(pane.crosshair))
             crosshair(pane.ctx, painter, pane, m_mouseX, m_mouseY, m_begin, m_end + 1, m_showCrosshairLine,
                       pane.name, pane.code_info);
-    // The interval selection and the drawing-tool layer paint here once the
-    // paint board is held by the chart.
+    paintDrawingLayer(painter, pane.rect);
 }
+
+// The figures paint into a transparent layer at the screen's pixel density,
+// drawn over the item; the layer is reused while the item keeps its size.
+void QChart::paintDrawingLayer(QPainter* painter, const QRect& paneRect) {
+    if (m_paintBoard->figures().empty())
+        return;
+    const qreal ratio = qApp->primaryScreen() ? qApp->primaryScreen()->devicePixelRatio() : 1.0;
+    const QSize size(qMax(1, int(std::ceil(width() * ratio))), qMax(1, int(std::ceil(height() * ratio))));
+    if (m_paintLayer.size() != size)
+        m_paintLayer = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    m_paintLayer.setDevicePixelRatio(ratio);
+    m_paintLayer.fill(Qt::transparent);
+    {
+        QPainter layer(&m_paintLayer);
+        layer.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+        m_paintBoard->paint(&layer, paneRect);
+    }
+    painter->drawImage(QPointF(0, 0), m_paintLayer);
+}
+
+// ---- drawing tools ------------------------------------------------------------
+
+// The drawings of pane (0, 0)'s security at this chart's cycle.
+void QChart::loadPaintDataOfMainPane() {
+    const CTXData* pane = mainPane();
+    if (!pane)
+        return;
+    const QuoteCodeInfo& info = pane->code_info;
+    const QString code = QString::fromUtf8(info.code, int(strnlen(info.code, sizeof info.code)));
+    parsePaintData(code, info.market, m_cycle);
+}
+
+void QChart::parsePaintData(QString code, int market, int cycle) { m_paintBoard->parsePaintData(code, market, cycle); }
+
+bool QChart::savePaintData(QString code, int market, int cycle) {
+    return m_paintBoard->savePaintData(code, market, cycle);
+}
+
+void QChart::setPaintBoardQChart(QString className) { m_paintBoard->setPaintBoardQChart(className); }
+
+bool QChart::onLButtonDown(uint nFlags, int x, int y) {
+    const QPoint p = m_paintBoard->mapMousePoint(x, y);
+    const bool taken = m_paintBoard->onLButtonDown(nFlags, p.x(), p.y());
+    if (taken)
+        update();
+    return taken;
+}
+
+bool QChart::onLButtonUp(uint nFlags, int x, int y) {
+    const QPoint p = m_paintBoard->mapMousePoint(x, y);
+    const bool taken = m_paintBoard->onLButtonUp(nFlags, p.x(), p.y());
+    if (taken)
+        update();
+    return taken;
+}
+
+bool QChart::onLButtonLeave(uint nFlags, int x, int y) {
+    const QPoint p = m_paintBoard->mapMousePoint(x, y);
+    const bool taken = m_paintBoard->onLButtonLeave(nFlags, p.x(), p.y());
+    if (taken)
+        update();
+    return taken;
+}
+
+bool QChart::onRButtonDown(uint nFlags, int x, int y) {
+    const QPoint p = m_paintBoard->mapMousePoint(x, y);
+    return m_paintBoard->onRButtonDown(nFlags, p.x(), p.y());
+}
+
+bool QChart::onMousePaintBoard(uint type, int x, int y) {
+    const QPoint p = m_paintBoard->mapMousePoint(x, y);
+    const bool taken = m_paintBoard->onMousePaintBoard(type, p.x(), p.y());
+    if (taken)
+        update();
+    return taken;
+}
+
+void QChart::setPaintBoardEditText(uint editP, QString text, QString color, QString font) {
+    m_paintBoard->setPaintBoardEditText(editP, text, color, font);
+}
+
+void QChart::setStyleCommand(int a_index, int c) { m_paintBoard->setStyleCommand(a_index, c); }
+
+void QChart::setPaintBoardActive(bool b) { m_paintBoard->setPaintBoardActive(b); }
