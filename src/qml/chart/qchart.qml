@@ -232,9 +232,15 @@ Rectangle {
             lastX = mouse.x
             if (mouse.button === Qt.RightButton) {
                 panel.holdMode = false
+                // A figure's menu or dropping the picked tool, else the panel's menu.
+                if (chart.onRButtonDown(0, mouse.x, mouse.y))
+                    return
                 panel.contextMenuRequested(panel, mouse.x, mouse.y)
                 return
             }
+            // A press the paint board takes starts or edits a drawing.
+            if (chart.onLButtonDown(0, mouse.x, mouse.y))
+                return
             chart.clicked(chart)
             if (panel.lineType === "kline" && !panel.holdMode) {
                 selection.anchorX = mouse.x
@@ -256,12 +262,20 @@ Rectangle {
             }
             if (panel.extendMouseMove(mouse.x, mouse.y))
                 return
+            var leftHeld = pressed && (pressedButtons & Qt.LeftButton) ? 1 : 0
+            if (chart.onMousePaintBoard(leftHeld, mouse.x, mouse.y))
+                return
             panel.pointerMoved(panel, mouse.x, mouse.y)
         }
-        onExited: Qt.callLater(panel.hideMarkTipUnlessHovered)
         onReleased: {
             panel.holdMode = false
             panel.finishSelection()
+            if (mouse.button === Qt.LeftButton)
+                chart.onLButtonUp(0, mouse.x, mouse.y)
+        }
+        onExited: {
+            chart.onLButtonLeave(0, mouseX, mouseY)
+            Qt.callLater(panel.hideMarkTipUnlessHovered)
         }
         onDoubleClicked: {
             selection.visible = false
