@@ -8,6 +8,7 @@
 
 #include "chart/CTXData.h"
 #include "paint/PaintGeometry.h"
+#include "paint/PaintPaneClip.h"
 
 namespace {
 
@@ -85,4 +86,9 @@ QJsonObject CPaintFullRect::toJson() const {
     node.insert(QStringLiteral("type"), QStringLiteral("PaintFullRect"));
     writeCommonKeys(node);
     return node;
+}
+
+void CPaintFullRect::draw() {
+    PaintPaneClip clip(m_painter, m_rect);
+    CPaintMethodBase::draw();
 }
