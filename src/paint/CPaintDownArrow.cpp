@@ -2,6 +2,8 @@
 
 #include <QPainterPath>
 
+#include "paint/PaintPaneClip.h"
+
 void CPaintDownArrow::setStartPoint(int x, int y) {
     m_end = anchorFromPixel(x, y, m_end);
     m_endX = x;
@@ -40,4 +42,9 @@ QJsonObject CPaintDownArrow::toJson() const {
     node.insert(QStringLiteral("type"), QStringLiteral("PaintDownArrow"));
     writeCommonKeys(node);
     return node;
+}
+
+void CPaintDownArrow::draw() {
+    PaintPaneClip clip(m_painter, m_rect);
+    CPaintMethodBase::draw();
 }

@@ -6,6 +6,7 @@
 #include "chart/CTXData.h"
 #include "chart/QChart.h"
 #include "paint/PaintGeometry.h"
+#include "paint/PaintPaneClip.h"
 
 namespace {
 
@@ -46,6 +47,12 @@ void CPaintFibonacci::forEachLine(Visit visit) const {
     }
 }
 
+int CPaintFibonacci::linePositions(int (&xs)[kNumberCount]) const {
+    int written = 0;
+    forEachLine([&](int x) { xs[written++] = x; });
+    return written;
+}
+
 void CPaintFibonacci::drawShape(int, int, int, int) {
     forEachLine([this](int x) { m_pen.drawLine(x, m_rect.top(), x, m_rect.bottom()); });
 }
@@ -65,4 +72,9 @@ QJsonObject CPaintFibonacci::toJson() const {
     node.insert(QStringLiteral("type"), QStringLiteral("PaintFibonacci"));
     writeCommonKeys(node);
     return node;
+}
+
+void CPaintFibonacci::draw() {
+    PaintPaneClip clip(m_painter, m_rect);
+    CPaintMethodBase::draw();
 }

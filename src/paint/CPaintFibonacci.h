@@ -16,6 +16,8 @@ public:
     void setStartPoint(int x, int y) override;
     void setEndPoint(int x, int y) override;
     bool hitTest(int x, int y) override;
+    // Drawn clipped to the pane.
+    void draw() override;
     QJsonObject toJson() const override;
     void drawShape(int x1, int y1, int x2, int y2) override;
     void drawAnnotation(int x1, int y1, int x2, int y2) override;
@@ -23,6 +25,9 @@ public:
     // Pixel x of the line of Fibonacci number n (the centre of bar
     // anchor + n - 1); needs the chart's main pane.
     int lineX(int n) const;
+    // Pixel x of every line drawn, in order; answers how many. None
+    // without the chart's main pane.
+    int linePositions(int (&xs)[kNumberCount]) const;
 
 private:
     // Calls visit(x) for every line drawn, in order; nothing without a pane.

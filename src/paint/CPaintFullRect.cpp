@@ -8,6 +8,7 @@
 
 #include "chart/CTXData.h"
 #include "paint/PaintGeometry.h"
+#include "paint/PaintPaneClip.h"
 
 namespace {
 
@@ -27,7 +28,10 @@ int CPaintFullRect::secondLabelX(int x2, int labelWidth, int right) {
 void CPaintFullRect::drawShape(int x1, int, int x2, int) {
     QColor fill = m_pen.qcolor();
     fill.setAlpha(kFillAlpha);
-    const QRect band(QPoint(qMin(x1, x2), m_rect.top()), QPoint(qMax(x1, x2), m_rect.bottom()));
+    // A stroked rectangle covers one pixel more than its size: this one's
+    // outline lies on the two bars and the pane's top and bottom rows.
+    const int left = qMin(x1, x2);
+    const QRect band(left, m_rect.top(), qMax(x1, x2) - left, m_rect.height() - 1);
     m_pen.drawRect(band, true, fill);
 }
 
@@ -82,4 +86,9 @@ QJsonObject CPaintFullRect::toJson() const {
     node.insert(QStringLiteral("type"), QStringLiteral("PaintFullRect"));
     writeCommonKeys(node);
     return node;
+}
+
+void CPaintFullRect::draw() {
+    PaintPaneClip clip(m_painter, m_rect);
+    CPaintMethodBase::draw();
 }

@@ -17,6 +17,8 @@ public:
     static constexpr int kFillAlpha = 48;     // band fill: the pen colour at this opacity
 
     bool hitTest(int x, int y) override;
+    // Drawn clipped to the pane.
+    void draw() override;
     QJsonObject toJson() const override;
     void drawShape(int x1, int y1, int x2, int y2) override;
     void drawAnnotation(int x1, int y1, int x2, int y2) override;

@@ -7,6 +7,7 @@
 
 #include "chart/CTXData.h"
 #include "paint/PaintGeometry.h"
+#include "paint/PaintPaneClip.h"
 
 namespace {
 
@@ -77,6 +78,16 @@ void CPaintProportion::forEachRepeatingLine(Visit visit) const {
         if (!bounds.contains(x, m_rect.top()))
             return;
     }
+}
+
+int CPaintProportion::repeatingLines(int* xs, int capacity) const {
+    int written = 0;
+    if (m_repeating && m_count > 0)
+        forEachRepeatingLine([&](int x) {
+            if (written < capacity)
+                xs[written++] = x;
+        });
+    return written;
 }
 
 void CPaintProportion::drawLineAt(int position, int style) {
@@ -155,4 +166,9 @@ QJsonObject CPaintProportion::commonJson(const QString& type) const {
     node.insert(QStringLiteral("type"), type);
     writeCommonKeys(node);
     return node;
+}
+
+void CPaintProportion::draw() {
+    PaintPaneClip clip(m_painter, m_rect);
+    CPaintMethodBase::draw();
 }

@@ -20,6 +20,8 @@ public:
     static constexpr int kMaxRatios = 11;
 
     bool hitTest(int x, int y) override;
+    // Drawn clipped to the pane.
+    void draw() override;
     void drawShape(int x1, int y1, int x2, int y2) override;
     // Plain ratio figures have no labels; see drawRatioLabels().
     void drawAnnotation(int x1, int y1, int x2, int y2) override;
@@ -38,6 +40,9 @@ public:
     // The label of ratio i's line: "%3.1f%%,  %3.2f" (ratio in percent,
     // price at the line) with a chart pane, "%3.1f%%" without.
     QString ratioLabel(int i) const;
+    // Pixel x of each line of a repeating figure, in drawing order, up to
+    // capacity of them; answers how many were written.
+    int repeatingLines(int* xs, int capacity) const;
 
 protected:
     // styles: one per ratio, 0 = the figure's style.

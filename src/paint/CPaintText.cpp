@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "chart/ChartPaintStyle.h"
+#include "paint/PaintPaneClip.h"
 
 const QString& CPaintText::initialText() {
     static const QString text = QStringLiteral("请输入文字");
@@ -92,4 +93,9 @@ void CPaintText::fromJson(const QJsonObject& node) {
     CPaintMethodBase::fromJson(node);
     if (hasStartPoint())
         layoutBox(m_startX, m_startY, nullptr);
+}
+
+void CPaintText::draw() {
+    PaintPaneClip clip(m_painter, m_rect);
+    CPaintMethodBase::draw();
 }

@@ -25,6 +25,8 @@ public:
     void setStartPoint(int x, int y) override;
     void setEndPoint(int x, int y) override;
     bool hitTest(int x, int y) override;
+    // Drawn clipped to the pane.
+    void draw() override;
     // "text", "font" (a Qt font description) and the common keys.
     QJsonObject toJson() const override;
     void fromJson(const QJsonObject& node) override;

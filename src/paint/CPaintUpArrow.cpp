@@ -2,6 +2,8 @@
 
 #include <QPainterPath>
 
+#include "paint/PaintPaneClip.h"
+
 void CPaintUpArrow::setStartPoint(int x, int y) {
     m_end = anchorFromPixel(x, y, m_end);
     m_endX = x;
@@ -38,4 +40,9 @@ QJsonObject CPaintUpArrow::toJson() const {
     node.insert(QStringLiteral("type"), QStringLiteral("PaintUpArrow"));
     writeCommonKeys(node);
     return node;
+}
+
+void CPaintUpArrow::draw() {
+    PaintPaneClip clip(m_painter, m_rect);
+    CPaintMethodBase::draw();
 }

@@ -19,6 +19,8 @@ public:
     void setStartPoint(int x, int y) override;
     void setEndPoint(int x, int y) override;
     bool hitTest(int x, int y) override;
+    // Drawn clipped to the pane.
+    void draw() override;
     QJsonObject toJson() const override;
     void drawShape(int x1, int y1, int x2, int y2) override;
     void drawAnnotation(int x1, int y1, int x2, int y2) override;

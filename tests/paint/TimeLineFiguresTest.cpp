@@ -47,8 +47,7 @@ TEST(TimeLines, SceneGeometryIsTheOneTheTablesAssume) {
 }
 
 // Lines at the start bar and every multiple of the distance to the end bar,
-// on bar centres, up to and including the first line past the pane's right
-// edge (x 660 and beyond) or its left side (x below 0).
+// on bar centres, across the pane (x 60 to 659) and clipped to it.
 TEST(TimeLines, CycleLinesRepeatTheDistanceAcrossThePane) {
     struct Case {
         const char* name;
@@ -57,11 +56,9 @@ TEST(TimeLines, CycleLinesRepeatTheDistanceAcrossThePane) {
         int distance;
     };
     const Case cases[] = {
-        // 2, 5, ..., 119 inside; 122 (x 672) is the first beyond and still drawn.
-        {"rightwards", 2, 5, everyNth(2, 3, 41), 3},
-        // Leftwards down to slot -11 (x 7); slot -14 (x -8) ends it.
-        {"leftwards", 10, 7, everyNth(10, -3, 9), 3},
-        {"one bar apart", 30, 31, everyNth(30, 1, 91), 1},
+        {"rightwards", 2, 5, everyNth(2, 3, 40), 3},
+        {"leftwards", 10, 7, everyNth(10, -3, 4), 3},
+        {"one bar apart", 30, 31, everyNth(30, 1, 90), 1},
         {"same bar", 5, 5, {}, 0},
     };
     for (const Case& c : cases) {
@@ -93,7 +90,29 @@ TEST(TimeLines, CycleLinesKeepTheirBarsWhenTheStartScrollsOut) {
     ASSERT_EQ(scene.pane().pitch(), 5.0f);
     scene.paint(figure);
     EXPECT_LT(figure.startPoint().x(), 0);
-    EXPECT_EQ(scene.litColumns(quietRow(scene)), columns(everyNth(-6, 7, 19)));
+    EXPECT_EQ(scene.litColumns(quietRow(scene)), columns(everyNth(1, 7, 17)));
+    // The walk begins at the first multiple right of x 0 (slot -6) and ends
+    // with the first line past the pane (slot 120, x 662).
+    int xs[64];
+    const int count = figure.repeatingLines(xs, 64);
+    ASSERT_EQ(count, 19);
+    EXPECT_EQ(xs[0], slotX(-6));
+    EXPECT_EQ(xs[1], slotX(1));
+    EXPECT_EQ(xs[18], slotX(120));
+}
+
+// Walking leftwards, drawing stops after the first line left of x 0:
+// slots 10, 7, ..., -11 (x 7), then -14 (x -8) is the last.
+TEST(TimeLines, CycleWalkEndsAfterTheFirstLineOutside) {
+    FigureScene scene;
+    CPaintCycleLine figure;
+    scene.placeOnBars(figure, 10, 12.0f, 7, 11.0f);
+    int xs[64];
+    const int count = figure.repeatingLines(xs, 64);
+    ASSERT_EQ(count, 9);
+    EXPECT_EQ(xs[0], slotX(10));
+    EXPECT_EQ(xs[7], slotX(-11));
+    EXPECT_EQ(xs[8], slotX(-14));
 }
 
 TEST(TimeLines, CycleLabelGivesTheBarDistanceAbovePaneBottom) {
@@ -150,15 +169,20 @@ TEST(TimeLines, FibonacciLinesOnBarCentres) {
 
 // The first line at or past the pane's right edge (x 659) is the last one
 // drawn: from slot 113 the lines are 113, 113, 114, 115, 117, then 120
-// (x 662, beyond the edge, still drawn) and not 125 (x 687).
+// (x 662, beyond the edge, drawn but clipped away) and not 125.
 TEST(TimeLines, FibonacciStopsAfterTheFirstLineAtTheRightEdge) {
     FigureScene scene(150);
     CPaintFibonacci figure;
     scene.attach(figure);
     figure.setStartPoint(scene.barX(143), scene.priceY(12.0f));
     ASSERT_EQ(figure.startAnchor().index, 143);
+    int xs[CPaintFibonacci::kNumberCount];
+    const int count = figure.linePositions(xs);
+    EXPECT_EQ(std::vector<int>(xs, xs + count),
+              (std::vector<int>{slotX(113), slotX(113), slotX(114), slotX(115), slotX(117), slotX(120)}));
     scene.paint(figure);
-    EXPECT_EQ(scene.litColumns(quietRow(scene)), columns({113, 114, 115, 117, 120}));
+    EXPECT_EQ(scene.litColumns(quietRow(scene)), columns({113, 114, 115, 117}));
+    EXPECT_TRUE(scene.isBlack(slotX(120), quietRow(scene))) << "clipped to the pane";
 }
 
 // Numbers 1 and 1 put two lines on the anchor bar: with strokes adding up,
