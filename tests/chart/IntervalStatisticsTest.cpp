@@ -268,6 +268,17 @@ TEST_F(IntervalFixture, PressesOutsideASelectionNeverStartOne) {
     EXPECT_EQ(valueOf(spy.last().at(0).toJsonObject(), "总数"), "2个");
 }
 
+TEST(IntervalDates, KLineBarsUseTheirDateAndMinuteBarsTheirTime) {
+    KData daily = KData::missing();
+    daily.date = 1240105;  // 2024-01-05
+    daily.time = dayTime(3);
+    EXPECT_EQ(IntervalStatistics::dateText(daily), "2024-01-05");
+    KData minute = KData::missing();
+    minute.time = 1704245400u;  // 2024-01-03 09:30 China time
+    minute.date = int32_t(minute.time);
+    EXPECT_EQ(IntervalStatistics::dateText(minute), "2024-01-03");
+}
+
 struct AmountCase {
     double value;
     const char* text;
