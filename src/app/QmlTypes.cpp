@@ -41,8 +41,8 @@ void registerQmlTypes() {
     qmlRegisterType<QDetailedModel>("QDetailedModel", 1, 0, "QDetailedModel");
     qmlRegisterType<FChart>("FChart", 1, 0, "FChart");
     qmlRegisterType<QChart>("QChart", 1, 0, "QChart");
-    qmlRegisterType<CPaintBoard>("CPaintBoard", 1, 0, "CPaintBoard");
     qmlRegisterType<QChartExtend>("QChartExtend", 1, 0, "QChartExtend");
+    qmlRegisterType<CPaintBoard>("CPaintBoard", 1, 0, "CPaintBoard");
     qmlRegisterType<TimeBar>("TimeBar", 1, 0, "TimeBar");
     qmlRegisterType<TitleBar>("TitleBar", 1, 0, "TitleBar");
     qmlRegisterType<QMyStockService>("QMyStockService", 1, 0, "QMyStockService");

@@ -20,6 +20,7 @@
 #include "chart/QDividendProcesser.h"
 #include "formula/FormulaService.h"
 #include "paint/CPaintBoard.h"
+#include "paint/CPaintFullRect.h"
 
 namespace {
 
@@ -53,6 +54,9 @@ QChart::QChart(QQuickItem* parent) : QQuickPaintedItem(parent) {
     fml_vm_load_ext_dll(m_vm, "cl.dll", 3);
     m_paintBoard = std::make_unique<CPaintBoard>();
     m_paintBoard->setChart(this);
+    m_intervalRect = std::make_unique<CPaintFullRect>();
+    m_intervalRect->setChart(this);
+    connect(m_paintBoard.get(), &CPaintBoard::paintComplete, this, &QChart::onPaintComplete);
     m_dividendProcesser = std::make_unique<QDividendProcesser>();
     connect(m_dividendProcesser.get(), &QDividendProcesser::processerQuoteKPoint, this,
             &QChart::onProcesserQuoteKPoint);
@@ -67,6 +71,7 @@ QChart::QChart(QQuickItem* parent) : QQuickPaintedItem(parent) {
 // formula instances go first.
 QChart::~QChart() {
     m_paintBoard.reset();
+    m_intervalRect.reset();
     m_dividendProcesser.reset();
     for (auto& panes : m_paneSets)
         for (CTXData& pane : *panes)
@@ -367,6 +372,33 @@ void QChart::setDividendCmd(QString cmd) { m_dividendCommand = cmd; }
 
 // ---- interval statistics ----------------------------------------------------------
 
+// The interval rect is the board's tool only while a selection is open: a
+// press on the board then starts it (the board starts its protected figure
+// while that has no end), and the pending drawing tool is dropped.
+void QChart::startIS() {
+    m_paintBoard->clearCreator();
+    m_paintBoard->setProtectedFigure(m_intervalRect.get());
+    m_intervalRect->reset();
+    m_paintBoard->setPaintBoardActive(true);
+    update();
+}
+
+// Outside a selection the rect is off the board, so presses while drawing
+// figures never start one.
+void QChart::clearIS() {
+    m_paintBoard->clearCreator();
+    m_paintBoard->setProtectedFigure(nullptr);
+    m_intervalRect->reset();
+    update();
+}
+
+void QChart::onPaintComplete(void* p) {
+    CPaintMethodBase* figure = m_intervalRect.get();
+    if (p != static_cast<void*>(figure) || !m_intervalRect->isComplete())
+        return;
+    setISStartEndIndex(m_intervalRect->startIndex(), m_intervalRect->endIndex());
+}
+
 void QChart::setISStartEndIndex(int anStart, int anEnd) {
     const KDataSet* set = firstSet();
     if (!set || !mainPane())
@@ -399,8 +431,10 @@ void QChart::setISStartEnd(QString asStart, QString asEnd) {
             break;
         }
     }
-    if (s >= 0 && e >= 0)
+    if (s >= 0 && e >= 0) {
+        m_intervalRect->placeOnBars(s, e);
         setISStartEndIndex(s, e);
+    }
     update();
 }
 

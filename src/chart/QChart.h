@@ -18,6 +18,7 @@
 #include "voridedeze.h"
 
 class CPaintBoard;
+class CPaintFullRect;
 class FChart;
 class QDividendProcesser;
 
@@ -113,7 +114,11 @@ public:
     Q_INVOKABLE void setStyleCommand(int a_index, int c);
     Q_INVOKABLE void setPaintBoardActive(bool b);
     CPaintBoard* paintBoard() const { return m_paintBoard.get(); }
+    CPaintFullRect* intervalRect() const { return m_intervalRect.get(); }
+
     // ---- interval statistics and dividends ----
+    Q_INVOKABLE void startIS();
+    Q_INVOKABLE void clearIS();
     Q_INVOKABLE void setISStartEndIndex(int anStart, int anEnd);
     Q_INVOKABLE void setISStartEnd(QString asStart, QString asEnd);
     Q_INVOKABLE void setDividendCmd(QString cmd);
@@ -154,6 +159,7 @@ public slots:
     void onSyncUpdateKLine(QuoteKPoints* k, int index);
     void onUpdateDividend(QuoteDividendPoints* div);
     void onProcesserQuoteKPoint(QuoteCodeInfo* codeInfo, QuoteKPoint* kpoint, int length);
+    void onPaintComplete(void* p);
     KData* getPosKData(int pos);
 
 private:
@@ -200,6 +206,7 @@ private:
     std::unique_ptr<CPaintBoard> m_paintBoard;
     int m_cycle = 0;
     QString m_lineType;
+    std::unique_ptr<CPaintFullRect> m_intervalRect;
     std::vector<DividendPoint> m_dividends;
     std::unique_ptr<QDividendProcesser> m_dividendProcesser;
     QString m_dividendCommand;

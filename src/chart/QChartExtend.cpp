@@ -30,6 +30,7 @@ constexpr int kIconSize = 16;
 QChartExtend::QChartExtend(QQuickItem* parent) : QQuickPaintedItem(parent) {}
 
 void QChartExtend::setQChart(QChart* chart) {
+    m_placed = false;
     if (m_chart)
         disconnect(m_chart, nullptr, this, nullptr);
     m_chart = chart;
@@ -46,6 +47,7 @@ void QChartExtend::onReCalcShow(int, int, int, int) { update(); }
 
 void QChartExtend::appendExtendData(QJsonObject json) {
     m_groups.append(json);
+    m_placed = false;
     update();
 }
 
@@ -53,6 +55,7 @@ void QChartExtend::removeExtendData(QString name) {
     for (int i = 0; i < m_groups.size(); ++i) {
         if (m_groups.at(i).toObject().value(kName).toString() == name) {
             m_groups.removeAt(i);
+            m_placed = false;
             update();
             return;
         }
@@ -85,10 +88,37 @@ int QChartExtend::slotCentre(int slot, const CTXData& pane) const {
     return int(std::trunc(pane.pitch() * float(slot) + float(pane.rect.left()) + pane.bar_width / 2.0f));
 }
 
+bool QChartExtend::Placement::operator==(const Placement& o) const {
+    return set == o.set && count == o.count && firstTime == o.firstTime && lastTime == o.lastTime &&
+           begin == o.begin && left == o.left && right == o.right && pitch == o.pitch && barWidth == o.barWidth;
+}
+
+QChartExtend::Placement QChartExtend::currentPlacement(const CTXData& pane) const {
+    Placement p;
+    const KDataSet* set = m_chart->getKData(0);
+    p.set = set;
+    if (set && !set->empty()) {
+        p.count = int(set->size());
+        p.firstTime = set->front().time;
+        p.lastTime = set->back().time;
+    }
+    p.begin = m_chart->getBegin();
+    p.left = pane.rect.left();
+    p.right = pane.rect.right();
+    p.pitch = pane.pitch();
+    p.barWidth = pane.bar_width;
+    return p;
+}
+
 bool QChartExtend::placeMarks() {
     const CTXData* pane = mainPane();
     if (!pane)
         return false;
+    const Placement placement = currentPlacement(*pane);
+    if (m_placed && placement == m_placedFor)
+        return false;
+    m_placedFor = placement;
+    m_placed = true;
     bool moved = false;
     for (int g = 0; g < m_groups.size(); ++g) {
         QJsonObject group = m_groups.at(g).toObject();

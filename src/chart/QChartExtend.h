@@ -46,6 +46,22 @@ public slots:
     void onReCalcShow(int begin, int end, int showNumber, int x_pos);
 
 private:
+    // What the marks' slots depend on: the bars, the window and the pane's
+    // geometry.
+    struct Placement {
+        const void* set = nullptr;
+        int count = 0;
+        uint32_t firstTime = 0;
+        uint32_t lastTime = 0;
+        int begin = 0;
+        int left = 0;
+        int right = 0;
+        float pitch = 0.0f;
+        float barWidth = 0.0f;
+        bool operator==(const Placement& o) const;
+    };
+    Placement currentPlacement(const CTXData& pane) const;
+
     const CTXData* mainPane() const;
     // Window slot of the bar an event at time t belongs to (the first bar
     // at or after t, never bar 0), -1 when none is shown.
@@ -64,4 +80,8 @@ private:
     int m_activeSlot = -1;
 
     QHash<QString, QImage> m_icons;  // by icon name; a null image for a missing icon
+    // The placement the marks' slots were last computed for; unset after the
+    // groups change.
+    Placement m_placedFor;
+    bool m_placed = false;
 };

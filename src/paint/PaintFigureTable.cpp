@@ -1,5 +1,21 @@
 #include "paint/PaintFigureRegistry.h"
 
+#include "paint/CPaintGannLine.h"
+#include "paint/CPaintLine.h"
+#include "paint/CPaintSegment.h"
+#include "paint/CPaintSpeedBlock.h"
+#include "paint/CPaintThreePoint.h"
+#include "paint/CPaintBandLine.h"
+#include "paint/CPaintCycleLine.h"
+#include "paint/CPaintDownArrow.h"
+#include "paint/CPaintFibonacci.h"
+#include "paint/CPaintFullRect.h"
+#include "paint/CPaintGoldenPrice.h"
+#include "paint/CPaintGoldenSplit.h"
+#include "paint/CPaintPercentage.h"
+#include "paint/CPaintText.h"
+#include "paint/CPaintUpArrow.h"
+
 // Every drawing figure, one line each, grouped by header. An entry has the
 // form
 //     registry.add<CPaintSegment>("CPaintSegment", "PaintSegment");
@@ -11,5 +27,19 @@
 // Each engineer of a figure adds its header include above and its line below.
 
 void fillPaintFigureTable(PaintFigureRegistry& registry) {
-    (void)registry;
+    registry.add<CPaintGoldenSplit>("CPaintGoldenSplit", "PaintGoldenSplit");
+    registry.add<CPaintGoldenPrice>("CPaintGoldenPrice", "PaintGoldenPrice");
+    registry.add<CPaintBandLine>("CPaintBandLine", "PaintBandLine");
+    registry.add<CPaintPercentage>("CPaintPercentage", "PaintPercentage");
+    registry.add<CPaintCycleLine>("CPaintCycleLine", "PaintCycleLine");
+    registry.add<CPaintFibonacci>("CPaintFibonacci", "PaintFibonacci");
+    registry.add<CPaintText>("CPaintText", "PaintText");
+    registry.add<CPaintUpArrow>("CPaintUpArrow", "PaintUpArrow");
+    registry.add<CPaintDownArrow>("CPaintDownArrow", "PaintDownArrow");
+    registry.add<CPaintFullRect>(QString(), "PaintFullRect");
+    registry.add<CPaintSegment>("CPaintSegment", "PaintSegment");
+    registry.add<CPaintLine>("CPaintLine", "PaintLine");
+    registry.add<CPaintSpeedBlock>("CPaintSpeedBlock", "PaintSpeedBlock");
+    registry.add<CPaintGannLine>("CPaintGannLine", "PaintGannLine");
+    registry.add<CPaintThreePoint>(QString(), "PaintThreePoint");
 }

@@ -8,6 +8,8 @@
 
 #include "ChartTestSupport.h"
 #include "chart/IntervalStatistics.h"
+#include "paint/CPaintBoard.h"
+#include "paint/CPaintFullRect.h"
 
 using namespace charttest;
 
@@ -58,8 +60,30 @@ protected:
         return spy.isEmpty() ? QJsonObject() : spy.last().at(0).toJsonObject();
     }
 
+    // Pixel centre of bar i (the window starts at bar 0).
+    int barX(int i) const {
+        const CTXData& pane = *panel->chart()->getCTXData(0);
+        return int(pane.rect.left() + float(i) * pane.pitch() + pane.bar_width / 2);
+    }
+
+    // A press on bar `from`, a drag and the release on bar `to`.
+    void drag(int from, int to) {
+        QChart& chart = *panel->chart();
+        chart.onLButtonDown(0, barX(from), 200);
+        chart.onMousePaintBoard(1, barX((from + to) / 2), 210);
+        chart.onMousePaintBoard(1, barX(to), 220);
+        chart.onLButtonUp(0, barX(to), 220);
+    }
+
     std::unique_ptr<ChartPanel> panel;
 };
+
+std::vector<Bar> risingBars(int count) {
+    std::vector<Bar> bars;
+    for (int i = 0; i < count; ++i)
+        bars.push_back({10.0f + float(i), 10.5f + float(i)});
+    return bars;
+}
 
 // The value text of the entry `name` of the two arrays.
 QString valueOf(const QJsonObject& json, const char* name) {
@@ -172,6 +196,87 @@ TEST_F(IntervalFixture, DatesChooseTheRange) {
     (*panel)->setISStartEnd("2024-01-05", "2024-01-05");
     ASSERT_EQ(spy.count(), 2);
     EXPECT_EQ(valueOf(spy.last().at(0).toJsonObject(), "总数"), "1个");
+}
+
+TEST_F(IntervalFixture, ASelectionDraggedOnTheChartRaisesItsStatistics) {
+    feed(risingBars(10));
+    QChart& chart = *panel->chart();
+    QSignalSpy spy(&chart, &QChart::showIntervalStatistics);
+    chart.startIS();
+    EXPECT_EQ(chart.paintBoard()->protectedFigure(), chart.intervalRect());
+    EXPECT_TRUE(chart.paintBoard()->isActive());
+
+    drag(2, 5);
+    ASSERT_EQ(spy.count(), 1);
+    QJsonObject json = spy.last().at(0).toJsonObject();
+    EXPECT_EQ(valueOf(json, "总数"), "4个");
+    EXPECT_EQ(json.value("sdate").toString(), "2024-01-04");
+    EXPECT_EQ(json.value("edate").toString(), "2024-01-07");
+    EXPECT_EQ(chart.intervalRect()->startIndex(), 2);
+    EXPECT_EQ(chart.intervalRect()->endIndex(), 5);
+
+    // The dialog's dates move the rect's ends.
+    chart.setISStartEnd("2024-01-03", "2024-01-09");
+    ASSERT_EQ(spy.count(), 2);
+    EXPECT_EQ(valueOf(spy.last().at(0).toJsonObject(), "总数"), "7个");
+    EXPECT_EQ(chart.intervalRect()->startIndex(), 1);
+    EXPECT_EQ(chart.intervalRect()->endIndex(), 7);
+
+    // Other figures finishing raise nothing.
+    int other = 0;
+    chart.onPaintComplete(&other);
+    EXPECT_EQ(spy.count(), 2);
+}
+
+TEST_F(IntervalFixture, ASelectionDraggedRightToLeftCoversTheSameBars) {
+    feed(risingBars(10));
+    QChart& chart = *panel->chart();
+    QSignalSpy spy(&chart, &QChart::showIntervalStatistics);
+    chart.startIS();
+    drag(6, 3);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(valueOf(spy.last().at(0).toJsonObject(), "总数"), "4个");
+    EXPECT_EQ(spy.last().at(0).toJsonObject().value("sdate").toString(), "2024-01-05");
+}
+
+TEST_F(IntervalFixture, PressesOutsideASelectionNeverStartOne) {
+    feed(risingBars(10));
+    QChart& chart = *panel->chart();
+    QSignalSpy spy(&chart, &QChart::showIntervalStatistics);
+    chart.setPaintBoardActive(true);
+    EXPECT_FALSE(chart.onLButtonDown(0, barX(2), 200));
+    drag(2, 5);
+    EXPECT_EQ(spy.count(), 0);
+
+    chart.startIS();
+    drag(2, 5);
+    ASSERT_EQ(spy.count(), 1);
+    chart.clearIS();
+    EXPECT_EQ(chart.paintBoard()->protectedFigure(), nullptr);
+    const auto& figures = chart.paintBoard()->figures();
+    EXPECT_EQ(std::count(figures.begin(), figures.end(), chart.intervalRect()), 0);
+    EXPECT_FALSE(chart.intervalRect()->hasStartPoint());
+    chart.setPaintBoardActive(true);
+    EXPECT_FALSE(chart.onLButtonDown(0, barX(2), 200));
+    drag(2, 5);
+    EXPECT_EQ(spy.count(), 1);
+
+    // A new selection starts from scratch.
+    chart.startIS();
+    drag(4, 4 + 1);
+    ASSERT_EQ(spy.count(), 2);
+    EXPECT_EQ(valueOf(spy.last().at(0).toJsonObject(), "总数"), "2个");
+}
+
+TEST(IntervalDates, KLineBarsUseTheirDateAndMinuteBarsTheirTime) {
+    KData daily = KData::missing();
+    daily.date = 1240105;  // 2024-01-05
+    daily.time = dayTime(3);
+    EXPECT_EQ(IntervalStatistics::dateText(daily), "2024-01-05");
+    KData minute = KData::missing();
+    minute.time = 1704245400u;  // 2024-01-03 09:30 China time
+    minute.date = int32_t(minute.time);
+    EXPECT_EQ(IntervalStatistics::dateText(minute), "2024-01-03");
 }
 
 struct AmountCase {

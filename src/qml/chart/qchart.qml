@@ -263,6 +263,9 @@ Rectangle {
                 panel.holdRequested(panel)
                 return
             }
+            // A press the paint board takes starts or edits a drawing.
+            if (chart.onLButtonDown(0, mouse.x, mouse.y))
+                return
             chart.clicked(chart)
             if (mouse.modifiers & Qt.ControlModifier)
                 panel.holdRequested(panel)
@@ -286,12 +289,20 @@ Rectangle {
             }
             if (panel.extendMouseMove(mouse.x, mouse.y))
                 return
+            var leftHeld = pressed && (pressedButtons & Qt.LeftButton) ? 1 : 0
+            if (chart.onMousePaintBoard(leftHeld, mouse.x, mouse.y))
+                return
             panel.pointerMoved(panel, mouse.x, mouse.y)
         }
-        onExited: Qt.callLater(panel.hideMarkTipUnlessHovered)
         onReleased: {
             panel.endHold()
             panel.finishSelection()
+            if (mouse.button === Qt.LeftButton)
+                chart.onLButtonUp(0, mouse.x, mouse.y)
+        }
+        onExited: {
+            chart.onLButtonLeave(0, mouseX, mouseY)
+            Qt.callLater(panel.hideMarkTipUnlessHovered)
         }
         onDoubleClicked: {
             selection.visible = false
