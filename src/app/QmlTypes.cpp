@@ -13,6 +13,7 @@
 #include "models/MQModel.h"
 #include "models/PriceModel.h"
 #include "models/QDetailedModel.h"
+#include "paint/CPaintBoard.h"
 #include "quote/ServerStateModel.h"
 #include "services/QMyStockService.h"
 #include "util/HDatetime.h"
@@ -39,6 +40,7 @@ void registerQmlTypes() {
     qmlRegisterType<QDetailedModel>("QDetailedModel", 1, 0, "QDetailedModel");
     qmlRegisterType<FChart>("FChart", 1, 0, "FChart");
     qmlRegisterType<QChart>("QChart", 1, 0, "QChart");
+    qmlRegisterType<CPaintBoard>("CPaintBoard", 1, 0, "CPaintBoard");
     qmlRegisterType<TimeBar>("TimeBar", 1, 0, "TimeBar");
     qmlRegisterType<TitleBar>("TitleBar", 1, 0, "TitleBar");
     qmlRegisterType<QMyStockService>("QMyStockService", 1, 0, "QMyStockService");

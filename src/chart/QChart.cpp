@@ -16,6 +16,7 @@
 #include "chart/FChart.h"
 #include "chart/PaneDataSource.h"
 #include "formula/FormulaService.h"
+#include "paint/CPaintBoard.h"
 
 namespace {
 
@@ -47,6 +48,8 @@ QChart::QChart(QQuickItem* parent) : QQuickPaintedItem(parent) {
     // A missing plug-in leaves the chart working without its functions.
     fml_vm_load_ext_dll(m_vm, "formula-plugin.dll", 1);
     fml_vm_load_ext_dll(m_vm, "cl.dll", 3);
+    m_paintBoard = std::make_unique<CPaintBoard>();
+    m_paintBoard->setChart(this);
     setAcceptHoverEvents(true);
     setAcceptedMouseButtons(Qt::AllButtons);
     setFlag(ItemAcceptsInputMethod, true);
@@ -57,6 +60,7 @@ QChart::QChart(QQuickItem* parent) : QQuickPaintedItem(parent) {
 // Engine contexts must die before the vm they were created with, so the
 // formula instances go first.
 QChart::~QChart() {
+    m_paintBoard.reset();
     for (auto& panes : m_paneSets)
         for (CTXData& pane : *panes)
             pane.ctx = nullptr;
@@ -222,6 +226,7 @@ void QChart::onUpdateKLine(QuoteKPoints* k, int index) {
         return;
     onSyncUpdateKLine(k, index);
     if (index == 0) {
+        loadPaintDataOfMainPane();
         emit syncUpdateKLine(k, 0);
         emit dataUpdate();
         emit syncUpdateKData();
@@ -454,9 +459,11 @@ void QChart::clearFormula(bool bSaveFirst) {
         if (bSaveFirst && m_paneSets.size() == 1)
             break;
     }
-    if (m_paneSets.empty())
+    if (m_paneSets.empty()) {
         notifyTitleBars(nullptr, 0, false);
-    // The drawing board is reset to no security once it is held here.
+        m_paintBoard->resetSecurity();
+        m_paintBoard->clear();
+    }
 }
 
 void QChart::clearFormula(QString name) {
@@ -891,6 +898,89 @@ void QChart::paint(QPainter* painter) {
         if (ChartPainters::CrosshairPainter crosshair = ChartPainters::crosshairPainter(pane.crosshair))
             crosshair(pane.ctx, painter, pane, m_mouseX, m_mouseY, m_begin, m_end + 1, m_showCrosshairLine,
                       pane.name, pane.code_info);
-    // The interval selection and the drawing-tool layer paint here once the
-    // paint board is held by the chart.
+    paintDrawingLayer(painter, pane.rect);
 }
+
+// The figures paint into a transparent layer at the screen's pixel density,
+// drawn over the item; the layer is reused while the item keeps its size.
+void QChart::paintDrawingLayer(QPainter* painter, const QRect& paneRect) {
+    if (m_paintBoard->figures().empty())
+        return;
+    const qreal ratio = qApp->primaryScreen() ? qApp->primaryScreen()->devicePixelRatio() : 1.0;
+    const QSize size(qMax(1, int(std::ceil(width() * ratio))), qMax(1, int(std::ceil(height() * ratio))));
+    if (m_paintLayer.size() != size)
+        m_paintLayer = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    m_paintLayer.setDevicePixelRatio(ratio);
+    m_paintLayer.fill(Qt::transparent);
+    {
+        QPainter layer(&m_paintLayer);
+        layer.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+        m_paintBoard->paint(&layer, paneRect);
+    }
+    painter->drawImage(QPointF(0, 0), m_paintLayer);
+}
+
+// ---- drawing tools ------------------------------------------------------------
+
+// The drawings of pane (0, 0)'s security at this chart's cycle.
+void QChart::loadPaintDataOfMainPane() {
+    const CTXData* pane = mainPane();
+    if (!pane)
+        return;
+    const QuoteCodeInfo& info = pane->code_info;
+    const QString code = QString::fromUtf8(info.code, int(strnlen(info.code, sizeof info.code)));
+    parsePaintData(code, info.market, m_cycle);
+}
+
+void QChart::parsePaintData(QString code, int market, int cycle) { m_paintBoard->parsePaintData(code, market, cycle); }
+
+bool QChart::savePaintData(QString code, int market, int cycle) {
+    return m_paintBoard->savePaintData(code, market, cycle);
+}
+
+void QChart::setPaintBoardQChart(QString className) { m_paintBoard->setPaintBoardQChart(className); }
+
+bool QChart::onLButtonDown(uint nFlags, int x, int y) {
+    const QPoint p = m_paintBoard->mapMousePoint(x, y);
+    const bool taken = m_paintBoard->onLButtonDown(nFlags, p.x(), p.y());
+    if (taken)
+        update();
+    return taken;
+}
+
+bool QChart::onLButtonUp(uint nFlags, int x, int y) {
+    const QPoint p = m_paintBoard->mapMousePoint(x, y);
+    const bool taken = m_paintBoard->onLButtonUp(nFlags, p.x(), p.y());
+    if (taken)
+        update();
+    return taken;
+}
+
+bool QChart::onLButtonLeave(uint nFlags, int x, int y) {
+    const QPoint p = m_paintBoard->mapMousePoint(x, y);
+    const bool taken = m_paintBoard->onLButtonLeave(nFlags, p.x(), p.y());
+    if (taken)
+        update();
+    return taken;
+}
+
+bool QChart::onRButtonDown(uint nFlags, int x, int y) {
+    const QPoint p = m_paintBoard->mapMousePoint(x, y);
+    return m_paintBoard->onRButtonDown(nFlags, p.x(), p.y());
+}
+
+bool QChart::onMousePaintBoard(uint type, int x, int y) {
+    const QPoint p = m_paintBoard->mapMousePoint(x, y);
+    const bool taken = m_paintBoard->onMousePaintBoard(type, p.x(), p.y());
+    if (taken)
+        update();
+    return taken;
+}
+
+void QChart::setPaintBoardEditText(uint editP, QString text, QString color, QString font) {
+    m_paintBoard->setPaintBoardEditText(editP, text, color, font);
+}
+
+void QChart::setStyleCommand(int a_index, int c) { m_paintBoard->setStyleCommand(a_index, c); }
+
+void QChart::setPaintBoardActive(bool b) { m_paintBoard->setPaintBoardActive(b); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QJsonObject>
 #include <QQuickPaintedItem>
 #include <QString>
@@ -15,6 +16,7 @@
 #include "vadizada.h"
 #include "voridedeze.h"
 
+class CPaintBoard;
 class FChart;
 
 // One chart panel: bar sets (set 0 is the panel's security, sets 1.. are
@@ -92,6 +94,24 @@ public:
     Q_INVOKABLE QVariantList getTimeBarTime(int n) const;
     Q_INVOKABLE void updateTitleBarCTXData(int x);
 
+    // ---- drawing tools (forwarded to the paint board) ----
+    Q_INVOKABLE void parsePaintData(QString code, int market, int cycle);
+    Q_INVOKABLE bool savePaintData(QString code, int market, int cycle);
+    Q_INVOKABLE void setPaintBoardQChart(QString className);
+    // Positions are item pixels; the board gets them moved to the centre of
+    // the bar under them. True when the board took the event (the view then
+    // does not treat it as a click or crosshair move).
+    Q_INVOKABLE bool onLButtonDown(uint nFlags, int x, int y);
+    Q_INVOKABLE bool onLButtonUp(uint nFlags, int x, int y);
+    Q_INVOKABLE bool onLButtonLeave(uint nFlags, int x, int y);
+    Q_INVOKABLE bool onRButtonDown(uint nFlags, int x, int y);
+    Q_INVOKABLE bool onMousePaintBoard(uint type, int x, int y);
+    // editP is the editor handle showTextDlg passed out.
+    Q_INVOKABLE void setPaintBoardEditText(uint editP, QString text, QString color, QString font);
+    Q_INVOKABLE void setStyleCommand(int a_index, int c);
+    Q_INVOKABLE void setPaintBoardActive(bool b);
+    CPaintBoard* paintBoard() const { return m_paintBoard.get(); }
+
     // Pane sets for the painters and tests (pane set k runs on bar set k).
     int paneSetCount() const { return int(m_paneSets.size()); }
     PaneSet* paneSet(int index) const;
@@ -99,6 +119,10 @@ public:
     FmlVm* vm() const { return m_vm; }
 
 signals:
+    // Raised on behalf of the paint board: open the text dialog for the
+    // editor with handle editP; open the figure menu ("text" or "line").
+    void showTextDlg(QObject* self, QVariant editP, QVariant text, QVariant color, QVariant font_str);
+    void showPaintBoardMenu(QObject* self, QString type, int x, int y);
     void crosshairChange(QChart* src, int x, int y);
     void mousePointChange(QChart* src, int x, int y);
     void doubleClicked(QChart* src, int x, int y);
@@ -137,6 +161,8 @@ private:
     void feedLayers();
     QList<QObject*> layers() const;
     void notifyTitleBars(PaneSet* paneSet, int pos, bool withPos);
+    void paintDrawingLayer(QPainter* painter, const QRect& paneRect);
+    void loadPaintDataOfMainPane();
 
     formula::FormulaPtr createInstance(const QString& name, uint32_t* type) const;
     bool replacePaneInstance(CTXData& pane, const QString& name);
@@ -157,10 +183,12 @@ private:
     std::vector<std::unique_ptr<PaneSet>> m_paneSets;
     const KDataSet* m_currentData = nullptr;
     std::vector<formula::FormulaPtr> m_formulas;
+    std::unique_ptr<CPaintBoard> m_paintBoard;
     int m_cycle = 0;
     QString m_lineType;
 
     KDataMerger m_merger;
     KDataSet m_incoming;  // reused for every reply
     std::vector<float> m_overlayRefs;  // reused by every recalculation
+    QImage m_paintLayer;  // the drawing-tool layer, reused while the item keeps its size
 };
