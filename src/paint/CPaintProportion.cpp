@@ -161,6 +161,31 @@ bool CPaintProportion::hitTest(int x, int y) {
     return false;
 }
 
+void CPaintProportion::becomePart() {
+    m_drawWhenUpdated = false;
+    m_hover = false;
+}
+
+void CPaintProportion::placePixels(int x1, int y1, int x2, int y2) {
+    m_startX = x1;
+    m_startY = y1;
+    m_endX = x2;
+    m_endY = y2;
+    m_start = anchorFromPixel(x1, y1, m_start);
+    m_end = anchorFromPixel(x2, y2, m_end);
+    m_moved = true;
+    measure(x1, y1, x2, y2);
+}
+
+void CPaintProportion::drawFor(const CPaintMethodBase& owner, int x1, int y1, int x2, int y2) {
+    setChart(owner.chart());
+    setRect(owner.rect());
+    setPainter(owner.painter());
+    placePixels(x1, y1, x2, y2);
+    draw();
+    setPainter(nullptr);
+}
+
 QJsonObject CPaintProportion::commonJson(const QString& type) const {
     QJsonObject node;
     node.insert(QStringLiteral("type"), type);
