@@ -5,10 +5,6 @@
 #include "paint/PaintPaneClip.h"
 
 CPaintGoldenCollect::CPaintGoldenCollect() {
-    // The parts draw only when the figure draws them.
-    m_gann.setDrawWhenUpdated(false);
-    m_golden.setDrawWhenUpdated(false);
-    m_fibonacci.setDrawWhenUpdated(false);
     m_gann.setColor(kGannColor);
     m_gann.setSize(kGannWidth);
     m_golden.setColor(kGoldenColor);
@@ -43,7 +39,15 @@ void CPaintGoldenCollect::setColor(uint32_t) {}
 
 void CPaintGoldenCollect::setSize(int) {}
 
+void CPaintGoldenCollect::matchPartsToFigure() {
+    for (CPaintMethodBase* part : parts()) {
+        part->setDrawWhenUpdated(m_drawWhenUpdated);
+        part->setPainter(nullptr);
+    }
+}
+
 void CPaintGoldenCollect::setStartPoint(int x, int y) {
+    matchPartsToFigure();
     m_gann.setStartPoint(x, y);
     m_golden.setStartPoint(x, y);
     m_fibonacci.setStartPoint(x, y);
@@ -51,12 +55,14 @@ void CPaintGoldenCollect::setStartPoint(int x, int y) {
 }
 
 void CPaintGoldenCollect::setMidPoint(int x, int y) {
+    matchPartsToFigure();
     m_gann.setMidPoint(x, y);
     m_golden.setMidPoint(x, y);
     CPaintMethodBase::setMidPoint(x, y);
 }
 
 void CPaintGoldenCollect::setEndPoint(int x, int y) {
+    matchPartsToFigure();
     m_gann.setEndPoint(x, y);
     m_golden.setEndPoint(x, y);
     m_fibonacci.setEndPoint(x, y);
@@ -64,6 +70,7 @@ void CPaintGoldenCollect::setEndPoint(int x, int y) {
 }
 
 void CPaintGoldenCollect::moveBy(int dx, int dy) {
+    matchPartsToFigure();
     m_gann.moveBy(dx, dy);
     m_golden.moveBy(dx, dy);
     m_fibonacci.moveBy(dx, dy);
@@ -88,11 +95,12 @@ void CPaintGoldenCollect::draw() {
 
 // Each part follows its anchors (the window may have moved) and draws.
 void CPaintGoldenCollect::drawShape(int, int, int, int) {
-    for (CPaintMethodBase* part : {static_cast<CPaintMethodBase*>(&m_gann), static_cast<CPaintMethodBase*>(&m_golden),
-                                   static_cast<CPaintMethodBase*>(&m_fibonacci)}) {
+    for (CPaintMethodBase* part : parts()) {
+        part->setPainter(m_painter);
+        part->setDrawWhenUpdated(true);
         part->update();
-        part->draw();
     }
+    matchPartsToFigure();
 }
 
 void CPaintGoldenCollect::drawAnnotation(int, int, int, int) {}

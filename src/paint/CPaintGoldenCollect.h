@@ -2,6 +2,8 @@
 
 #include <QJsonObject>
 
+#include <array>
+
 #include "paint/CPaintFibonacci.h"
 #include "paint/CPaintGannLine.h"
 #include "paint/CPaintGoldenSplit.h"
@@ -52,6 +54,10 @@ public:
 private:
     // Places a part on the figure's current pixels.
     void placePart(CPaintMethodBase& part);
+    // The parts update with the figure when points are set, so their pixels
+    // stay those of the figure; they draw only when the figure draws them.
+    void matchPartsToFigure();
+    std::array<CPaintMethodBase*, 3> parts() { return {&m_gann, &m_golden, &m_fibonacci}; }
 
     CPaintGannLine m_gann;
     CPaintGoldenSplit m_golden;
