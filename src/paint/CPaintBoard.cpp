@@ -186,7 +186,12 @@ bool CPaintBoard::startFigure(CPaintMethodBase* figure, int x, int y) {
     return true;
 }
 
-bool CPaintBoard::onLButtonDown(uint, int x, int y) {
+bool CPaintBoard::onLButtonDown(uint nFlags, int x, int y) {
+    m_pressTaken = takeLButtonDown(nFlags, x, y);
+    return m_pressTaken;
+}
+
+bool CPaintBoard::takeLButtonDown(uint, int x, int y) {
     if (!m_active || outsideFirstFigure(x, y))
         return false;
     m_completedOnPress = false;
@@ -276,6 +281,7 @@ bool CPaintBoard::onLButtonUp(uint, int x, int y) {
         return false;
     if (!m_current || !m_current->rect().contains(x, y))
         return false;
+    m_pressTaken = false;
     clearDragFlags();
     if (m_completedOnPress) {
         m_completedOnPress = false;
@@ -289,10 +295,14 @@ bool CPaintBoard::onLButtonUp(uint, int x, int y) {
     return false;
 }
 
+// Leaving ends a press the board took as its release would; a pointer that
+// merely passed over a figure finishes nothing.
 bool CPaintBoard::onLButtonLeave(uint nFlags, int x, int y) {
     if (!m_active || outsideFirstFigure(x, y))
         return false;
-    onLButtonUp(nFlags, x, y);
+    if (m_pressTaken)
+        onLButtonUp(nFlags, x, y);
+    m_pressTaken = false;
     if (m_current)
         m_current->setHovered(false);
     forgetCurrent();

@@ -107,6 +107,7 @@ signals:
     void paintComplete(void* p);
 
 private:
+    bool takeLButtonDown(uint nFlags, int x, int y);
     bool outsideFirstFigure(int x, int y) const;
     QRect paneRect() const;
     void repaint();
@@ -148,4 +149,6 @@ private:
     // The press that created a one-click figure already finished it; its
     // release must not finish it again.
     bool m_completedOnPress = false;
+    // The board took the last press and has not seen its release.
+    bool m_pressTaken = false;
 };

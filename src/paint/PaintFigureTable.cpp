@@ -1,7 +1,13 @@
 #include "paint/PaintFigureRegistry.h"
 
+#include "paint/CPaintArcEllipse.h"
+#include "paint/CPaintEllipse.h"
 #include "paint/CPaintGannLine.h"
 #include "paint/CPaintLine.h"
+#include "paint/CPaintLinerRegression.h"
+#include "paint/CPaintLinerRegressionBand.h"
+#include "paint/CPaintRect.h"
+#include "paint/CPaintRegressionChannel.h"
 #include "paint/CPaintSegment.h"
 #include "paint/CPaintSpeedBlock.h"
 #include "paint/CPaintThreePoint.h"
@@ -46,4 +52,10 @@ void fillPaintFigureTable(PaintFigureRegistry& registry) {
     registry.add<CPaintSpeedBlock>("CPaintSpeedBlock", "PaintSpeedBlock");
     registry.add<CPaintGannLine>("CPaintGannLine", "PaintGannLine");
     registry.add<CPaintThreePoint>(QString(), "PaintThreePoint");
+    registry.add<CPaintRect>("CPaintRect", "PaintRect");
+    registry.add<CPaintEllipse>("CPaintEllipse", "PaintEllipse");
+    registry.add<CPaintArcEllipse>("CPaintArcEllipse", "PaintArcEllipse");
+    registry.add<CPaintLinerRegression>("CPaintLinerRegression", "PaintLinerRegression");
+    registry.add<CPaintLinerRegressionBand>("CPaintLinerRegressionBand", "PaintLinerRegressionBand");
+    registry.add<CPaintRegressionChannel>("CPaintRegressionChannel", "PaintRegressionChannel");
 }

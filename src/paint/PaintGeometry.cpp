@@ -38,6 +38,14 @@ bool PaintGeometry::nearSegment(int x, int y, int x1, int y1, int x2, int y2) {
     return nearLine(x, y, k, double(y1) - k * double(x1));
 }
 
+double PaintGeometry::distanceToSegment(double x, double y, double x1, double y1, double x2, double y2) {
+    const double dx = x2 - x1, dy = y2 - y1;
+    const double lengthSquared = dx * dx + dy * dy;
+    double t = lengthSquared > 0.0 ? ((x - x1) * dx + (y - y1) * dy) / lengthSquared : 0.0;
+    t = std::max(0.0, std::min(1.0, t));
+    return std::hypot(x - (x1 + t * dx), y - (y1 + t * dy));
+}
+
 // Liang-Barsky against the closed rectangle [left, right] x [top, bottom].
 bool PaintGeometry::clipSegment(double& x1, double& y1, double& x2, double& y2, const QRect& rect) {
     if (!rect.isValid() || !std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))

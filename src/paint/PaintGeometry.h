@@ -28,6 +28,8 @@ public:
     // Is (x, y) within tolerance of the segment (x1, y1)-(x2, y2): near its
     // line and inside its bounding box widened by the tolerance.
     static bool nearSegment(int x, int y, int x1, int y1, int x2, int y2);
+    // Euclidean distance from (x, y) to the segment (x1, y1)-(x2, y2).
+    static double distanceToSegment(double x, double y, double x1, double y1, double x2, double y2);
     // Is (x, y) within tolerance vertically of y = k * x + b.
     static bool nearLine(int x, int y, double k, double b);
 

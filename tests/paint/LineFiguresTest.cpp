@@ -13,7 +13,9 @@
 #include <string>
 
 #include "FigureTestChart.h"
-#include "PaintTestSupport.h"
+// The text recorder of the chart painter tests (this directory has its own
+// support header of the same name).
+#include "../chartpaint/PaintTestSupport.h"
 #include "paint/CPaintGannLine.h"
 #include "paint/CPaintLine.h"
 #include "paint/CPaintSegment.h"

@@ -185,6 +185,27 @@ TEST_F(PaintBoardTest, PositionsOutsideTheFirstFiguresPaneAreNotTaken) {
     EXPECT_TRUE(board->hasCreator());
 }
 
+TEST_F(PaintBoardTest, LeavingEndsADragButAPassingPointerFinishesNothing) {
+    QSignalSpy complete(board, &CPaintBoard::paintComplete);
+    chart->setPaintBoardQChart("TestBox");
+    chart->onLButtonDown(0, rawX(190), 100);
+    chart->onMousePaintBoard(kHeld, rawX(200), 200);
+    chart->onLButtonLeave(0, rawX(200), 200);
+    EXPECT_EQ(complete.count(), 1);
+    EXPECT_EQ(board->currentFigure(), nullptr);
+    EXPECT_FALSE(board->isDrawing());
+
+    CPaintMethodBase* figure = board->figures().front();
+    chart->setPaintBoardQChart("TestBox");
+    chart->onMousePaintBoard(kFree, figure->startPoint().x(), figure->startPoint().y());
+    ASSERT_EQ(board->currentFigure(), figure);
+    chart->onLButtonLeave(0, figure->startPoint().x(), figure->startPoint().y());
+    EXPECT_EQ(complete.count(), 1);
+    EXPECT_TRUE(board->hasCreator());  // the picked tool survives
+    EXPECT_EQ(board->currentFigure(), nullptr);
+    EXPECT_FALSE(figure->isHovered());
+}
+
 TEST_F(PaintBoardTest, AnInactiveBoardTakesNoPointerEvents) {
     CPaintMethodBase* figure = drawBox(190, 100, 200, 200);
     chart->onMousePaintBoard(kFree, figure->startPoint().x(), figure->startPoint().y());

@@ -121,9 +121,15 @@ Rectangle {
             lastX = mouse.x
             if (mouse.button === Qt.RightButton) {
                 panel.holdMode = false
+                // A figure's menu or dropping the picked tool, else the panel's menu.
+                if (chart.onRButtonDown(0, mouse.x, mouse.y))
+                    return
                 panel.contextMenuRequested(panel, mouse.x, mouse.y)
                 return
             }
+            // A press the paint board takes starts or edits a drawing.
+            if (chart.onLButtonDown(0, mouse.x, mouse.y))
+                return
             chart.clicked(chart)
             if (panel.lineType === "kline" && !panel.holdMode) {
                 selection.anchorX = mouse.x
@@ -143,12 +149,18 @@ Rectangle {
                 selection.width = Math.abs(mouse.x - selection.anchorX)
                 return
             }
+            var leftHeld = pressed && (pressedButtons & Qt.LeftButton) ? 1 : 0
+            if (chart.onMousePaintBoard(leftHeld, mouse.x, mouse.y))
+                return
             panel.pointerMoved(panel, mouse.x, mouse.y)
         }
         onReleased: {
             panel.holdMode = false
             panel.finishSelection()
+            if (mouse.button === Qt.LeftButton)
+                chart.onLButtonUp(0, mouse.x, mouse.y)
         }
+        onExited: chart.onLButtonLeave(0, mouseX, mouseY)
         onDoubleClicked: {
             selection.visible = false
             if (mouse.button === Qt.LeftButton)

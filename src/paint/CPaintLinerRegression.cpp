@@ -1,0 +1,3 @@
+#include "paint/CPaintLinerRegression.h"
+
+QJsonObject CPaintLinerRegression::toJson() const { return regressionJson(QStringLiteral("PaintLinerRegression")); }
