@@ -231,8 +231,7 @@ TEST(GoldenCollect, SavedWithItsPartsNested) {
     }
     EXPECT_EQ(node.value("kend_time").toString(), QString::number(charttest::dayTime(25)));
 
-    const QJsonObject read =
-        QJsonDocument::fromJson(QJsonDocument(node).toJson(QJsonDocument::Compact)).object();
+    const QJsonObject read = QJsonDocument::fromJson(QJsonDocument(node).toJson(QJsonDocument::Compact)).object();
     std::unique_ptr<CPaintMethodBase> loaded = PaintFigureRegistry::instance().createByType("PaintGoldenCollect");
     ASSERT_TRUE(loaded);
     c.scene.attach(*loaded);

@@ -138,8 +138,14 @@ TEST(RatioLines, HitWithinThreePixelsOfALevelInsideThePane) {
         bool hit;
     };
     const Probe probes[] = {
-        {x, y, true},          {x, y - 3, true},          {x, y + 3, true},      {x, y - 4, false},
-        {x, y + 4, false},     {pane.left(), y, true},    {pane.right(), y, true}, {pane.left() - 1, y, false},
+        {x, y, true},
+        {x, y - 3, true},
+        {x, y + 3, true},
+        {x, y - 4, false},
+        {x, y + 4, false},
+        {pane.left(), y, true},
+        {pane.right(), y, true},
+        {pane.left() - 1, y, false},
         {pane.right() + 1, y, false},
     };
     for (const Probe& p : probes)
@@ -156,7 +162,8 @@ TEST(RatioLines, BandLabelsNameRatioAndPrice) {
     const char* percents[] = {"0.0%", "25.0%", "33.0%", "50.0%", "100.0%"};
     for (int i = 0; i < figure.count(); ++i) {
         const int y = figure.linePosition(i);
-        const double price = pane.max - double(y - pane.rect.top()) / (pane.rect.height() / double(pane.max - pane.min));
+        const double price =
+            pane.max - double(y - pane.rect.top()) / (pane.rect.height() / double(pane.max - pane.min));
         EXPECT_EQ(figure.ratioLabel(i), QString::asprintf("%s,  %3.2f", percents[i], price));
     }
     // The start row carries the start price, to the pixel.
