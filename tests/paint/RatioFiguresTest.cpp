@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
+
 #include <cmath>
 #include <functional>
 #include <memory>
 
 #include "FigureScene.h"
 #include "paint/CPaintBandLine.h"
+#include "paint/CPaintCycleLine.h"
 #include "paint/CPaintGoldenPrice.h"
 #include "paint/CPaintGoldenSplit.h"
 #include "paint/CPaintPercentage.h"
@@ -200,4 +204,35 @@ TEST(RatioLines, LabelsOnlyOnBandLinesAndOnlyWhenShown) {
     scene.placeOnBars(golden, 5, 12.8f, 20, 10.0f);
     scene.paint(golden);
     EXPECT_EQ(labelPixels(golden), 0);
+}
+
+// Points far outside any pane (as absurd saved prices give) are drawn
+// clipped away, without overflowing the pixel arithmetic.
+TEST(RatioLines, FarAwayPointsDrawNothingInsideThePane) {
+    FigureScene scene;
+    CPaintGoldenSplit golden;
+    scene.attach(golden);
+    golden.placePixels(100, -2000000000, 100, 2000000000);
+    CPaintCycleLine cycle;
+    scene.attach(cycle);
+    cycle.placePixels(-2000000000, 100, 2000000000, 100);
+    int xs[8];
+    EXPECT_LE(cycle.repeatingLines(xs, 8), 8);
+    for (CPaintProportion* figure : {static_cast<CPaintProportion*>(&golden), static_cast<CPaintProportion*>(&cycle)}) {
+        figure->setShowAnnotation(0);
+        figure->setHovered(false);
+        QImage image(720, 420, QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        figure->setPainter(&painter);
+        figure->draw();
+        figure->setPainter(nullptr);
+        painter.end();
+        const QRect pane = scene.pane().rect;
+        int lit = 0;
+        for (int y = pane.top(); y <= pane.bottom(); y += 7)
+            for (int x = pane.left(); x <= pane.right(); x += 7)
+                lit += QColor(image.pixel(x, y)) == QColor(Qt::black) ? 0 : 1;
+        EXPECT_EQ(lit, 0);
+    }
 }
