@@ -11,8 +11,6 @@ void CPaintDownArrow::setStartPoint(int x, int y) {
     CPaintMethodBase::setStartPoint(x, y);
 }
 
-void CPaintDownArrow::setEndPoint(int x, int y) { setStartPoint(x, y); }
-
 QRect CPaintDownArrow::box(int x, int y) { return QRect(x - 5, y - 7, kWidth, kHeight); }
 
 // The up arrow mirrored top to bottom.

@@ -9,7 +9,7 @@
 // A filled green arrow pointing down at the point, in a 10 x 14 box whose
 // top-left corner is (x - 5, y - 7). The arrow is always green: its pen
 // colour is set again on every draw, whatever colour the menu chose. Placed
-// with one click: the end point sits on the start point.
+// with one click: setting the start point puts the end point there too.
 class CPaintDownArrow : public CPaintMethodBase {
 public:
     static constexpr uint32_t kColor = 0x00FF00u;
@@ -17,7 +17,6 @@ public:
     static constexpr int kHeight = 14;
 
     void setStartPoint(int x, int y) override;
-    void setEndPoint(int x, int y) override;
     bool hitTest(int x, int y) override;
     // Drawn clipped to the pane.
     void draw() override;

@@ -24,8 +24,6 @@ void CPaintFibonacci::setStartPoint(int x, int y) {
     CPaintMethodBase::setStartPoint(x, y);
 }
 
-void CPaintFibonacci::setEndPoint(int x, int y) { setStartPoint(x, y); }
-
 int CPaintFibonacci::lineX(int n) const {
     const CTXData* pane = mainPane();
     if (!pane)

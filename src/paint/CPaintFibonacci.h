@@ -4,17 +4,16 @@
 
 #include "paint/CPaintMethodBase.h"
 
-// Fibonacci time lines: full-height lines on the bar centres of the anchor
-// bar + n - 1 for each Fibonacci number n, up to the first line at or past
-// the pane's right edge. Placed with one click: the end point sits on the
-// start point.
+// Fibonacci time lines: full-height lines on the bar centres of the start
+// anchor's bar + n - 1 for each Fibonacci number n, up to the first line at
+// or past the pane's right edge. Placed with one click: setting the start
+// point puts the end point there too.
 class CPaintFibonacci : public CPaintMethodBase {
 public:
     static constexpr int kNumberCount = 20;
     static const int kNumbers[kNumberCount];
 
     void setStartPoint(int x, int y) override;
-    void setEndPoint(int x, int y) override;
     bool hitTest(int x, int y) override;
     // Drawn clipped to the pane.
     void draw() override;

@@ -16,6 +16,12 @@ constexpr int kHitTolerance = PaintGeometry::kHitTolerance;
 // pane long before this; the bound only guards against a degenerate pane.
 constexpr int kMaxRepeatedLines = 1 << 16;
 
+// Pixel positions far outside any pane (points loaded with absurd prices)
+// stay representable: they are drawn clipped away either way.
+constexpr double kFarPixel = 1.0e9;
+
+int toPixel(double position) { return int(std::trunc(qBound(-kFarPixel, position, kFarPixel))); }
+
 }  // namespace
 
 CPaintProportion::CPaintProportion(bool horizontal, bool fromStart, bool repeating,
@@ -36,10 +42,10 @@ CPaintProportion::CPaintProportion(bool horizontal, bool fromStart, bool repeati
 
 int CPaintProportion::lineStyle(int i) const { return m_styles[i] != 0 ? m_styles[i] : m_style; }
 
-int CPaintProportion::linePosition(int i) const { return int(std::trunc(double(m_span) * m_ratios[i] + m_base)); }
+int CPaintProportion::linePosition(int i) const { return toPixel(double(m_span) * m_ratios[i] + m_base); }
 
 void CPaintProportion::measure(int x1, int y1, int x2, int y2) {
-    m_span = m_horizontal ? y2 - y1 : x2 - x1;
+    m_span = toPixel(m_horizontal ? double(y2) - double(y1) : double(x2) - double(x1));
     if (m_horizontal)
         m_base = m_fromStart ? y1 : y2;
     else
@@ -57,7 +63,7 @@ int CPaintProportion::barCentre(int x) const {
         return x;
     const float pitch = pane->pitch();
     const float slot = std::floor(float(x - pane->rect.left()) / pitch);
-    return int(std::trunc(float(pane->rect.left()) + pitch * slot + pane->bar_width * 0.5f));
+    return toPixel(double(float(pane->rect.left()) + pitch * slot + pane->bar_width * 0.5f));
 }
 
 template <typename Visit>
@@ -73,7 +79,7 @@ void CPaintProportion::forEachRepeatingLine(Visit visit) const {
     if (m_base < 0)
         k = (long long)(std::trunc(std::fabs(double(m_base) / step) + 1.0));
     for (int drawn = 0; drawn < kMaxRepeatedLines; ++drawn, ++k) {
-        const int x = barCentre(int(std::trunc(step * double(k) + m_base)));
+        const int x = barCentre(toPixel(step * double(k) + m_base));
         visit(x);
         if (!bounds.contains(x, m_rect.top()))
             return;
@@ -159,6 +165,31 @@ bool CPaintProportion::hitTest(int x, int y) {
         }
     }
     return false;
+}
+
+void CPaintProportion::becomePart() {
+    m_drawWhenUpdated = false;
+    m_hover = false;
+}
+
+void CPaintProportion::placePixels(int x1, int y1, int x2, int y2) {
+    m_startX = x1;
+    m_startY = y1;
+    m_endX = x2;
+    m_endY = y2;
+    m_start = anchorFromPixel(x1, y1, m_start);
+    m_end = anchorFromPixel(x2, y2, m_end);
+    m_moved = true;
+    measure(x1, y1, x2, y2);
+}
+
+void CPaintProportion::drawFor(const CPaintMethodBase& owner, int x1, int y1, int x2, int y2) {
+    setChart(owner.chart());
+    setRect(owner.rect());
+    setPainter(owner.painter());
+    placePixels(x1, y1, x2, y2);
+    draw();
+    setPainter(nullptr);
 }
 
 QJsonObject CPaintProportion::commonJson(const QString& type) const {

@@ -44,6 +44,16 @@ public:
     // capacity of them; answers how many were written.
     int repeatingLines(int* xs, int capacity) const;
 
+    // ---- as a part of another figure ----
+    // No handles and no drawing of its own on update: the owner draws it.
+    void becomePart();
+    // Takes the pixels as they are, newer than any anchor (the owner's
+    // points may lie outside the window or the price range).
+    void placePixels(int x1, int y1, int x2, int y2);
+    // Draws the lines between the given pixels for one paint of the owner,
+    // with the owner's chart, painter and pane; the painter is dropped after.
+    void drawFor(const CPaintMethodBase& owner, int x1, int y1, int x2, int y2);
+
 protected:
     // styles: one per ratio, 0 = the figure's style.
     CPaintProportion(bool horizontal, bool fromStart, bool repeating, std::initializer_list<double> ratios,

@@ -24,8 +24,6 @@ void CPaintText::setStartPoint(int x, int y) {
     CPaintMethodBase::setStartPoint(x, y);
 }
 
-void CPaintText::setEndPoint(int x, int y) { setStartPoint(x, y); }
-
 void CPaintText::layoutBox(int x, int y, const QPaintDevice* device) {
     const QFontMetrics metrics = device ? QFontMetrics(m_font, device) : QFontMetrics(m_font);
     const int lines = m_text.count(QLatin1Char('\n')) + 1;

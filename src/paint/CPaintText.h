@@ -12,8 +12,8 @@
 // A text in its own font and the figure's colour, in a box whose top-left
 // corner is the point: as wide as the whole text and the font's line
 // spacing times the number of lines high. The box is the figure's hit area.
-// Placed with one click (the end point sits on the start point); edited
-// through the text dialog by way of its IPaintTextEditor.
+// Placed with one click (setting the start point puts the end point there
+// too); edited through the text dialog by way of its IPaintTextEditor.
 class CPaintText : public CPaintMethodBase, public IPaintTextEditor {
 public:
     static const QString& initialText();  // "请输入文字"
@@ -23,7 +23,6 @@ public:
     CPaintText();
 
     void setStartPoint(int x, int y) override;
-    void setEndPoint(int x, int y) override;
     bool hitTest(int x, int y) override;
     // Drawn clipped to the pane.
     void draw() override;

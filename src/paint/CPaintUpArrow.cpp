@@ -11,8 +11,6 @@ void CPaintUpArrow::setStartPoint(int x, int y) {
     CPaintMethodBase::setStartPoint(x, y);
 }
 
-void CPaintUpArrow::setEndPoint(int x, int y) { setStartPoint(x, y); }
-
 QRect CPaintUpArrow::box(int x, int y) { return QRect(x - 5, y - 7, kWidth, kHeight); }
 
 QPolygon CPaintUpArrow::outline(const QRect& b) {

@@ -16,10 +16,12 @@
 #include "paint/CPaintDownArrow.h"
 #include "paint/CPaintFibonacci.h"
 #include "paint/CPaintFullRect.h"
+#include "paint/CPaintGoldenCollect.h"
 #include "paint/CPaintGoldenPrice.h"
 #include "paint/CPaintGoldenSplit.h"
 #include "paint/CPaintPercentage.h"
 #include "paint/CPaintText.h"
+#include "paint/CPaintTrendLine.h"
 #include "paint/CPaintUpArrow.h"
 
 // Every drawing figure, one line each, grouped by header. An entry has the
@@ -43,6 +45,8 @@ void fillPaintFigureTable(PaintFigureRegistry& registry) {
     registry.add<CPaintUpArrow>("CPaintUpArrow", "PaintUpArrow");
     registry.add<CPaintDownArrow>("CPaintDownArrow", "PaintDownArrow");
     registry.add<CPaintFullRect>(QString(), "PaintFullRect");
+    registry.add<CPaintTrendLine>("CPaintTrendLine", "PaintTrendLine");
+    registry.add<CPaintGoldenCollect>("CPaintGoldenCollect", "PaintGoldenCollect");
     registry.add<CPaintSegment>("CPaintSegment", "PaintSegment");
     registry.add<CPaintLine>("CPaintLine", "PaintLine");
     registry.add<CPaintSpeedBlock>("CPaintSpeedBlock", "PaintSpeedBlock");

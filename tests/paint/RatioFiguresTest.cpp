@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
+
 #include <cmath>
 #include <functional>
 #include <memory>
 
 #include "FigureScene.h"
 #include "paint/CPaintBandLine.h"
+#include "paint/CPaintCycleLine.h"
 #include "paint/CPaintGoldenPrice.h"
 #include "paint/CPaintGoldenSplit.h"
 #include "paint/CPaintPercentage.h"
@@ -138,8 +142,14 @@ TEST(RatioLines, HitWithinThreePixelsOfALevelInsideThePane) {
         bool hit;
     };
     const Probe probes[] = {
-        {x, y, true},          {x, y - 3, true},          {x, y + 3, true},      {x, y - 4, false},
-        {x, y + 4, false},     {pane.left(), y, true},    {pane.right(), y, true}, {pane.left() - 1, y, false},
+        {x, y, true},
+        {x, y - 3, true},
+        {x, y + 3, true},
+        {x, y - 4, false},
+        {x, y + 4, false},
+        {pane.left(), y, true},
+        {pane.right(), y, true},
+        {pane.left() - 1, y, false},
         {pane.right() + 1, y, false},
     };
     for (const Probe& p : probes)
@@ -156,7 +166,8 @@ TEST(RatioLines, BandLabelsNameRatioAndPrice) {
     const char* percents[] = {"0.0%", "25.0%", "33.0%", "50.0%", "100.0%"};
     for (int i = 0; i < figure.count(); ++i) {
         const int y = figure.linePosition(i);
-        const double price = pane.max - double(y - pane.rect.top()) / (pane.rect.height() / double(pane.max - pane.min));
+        const double price =
+            pane.max - double(y - pane.rect.top()) / (pane.rect.height() / double(pane.max - pane.min));
         EXPECT_EQ(figure.ratioLabel(i), QString::asprintf("%s,  %3.2f", percents[i], price));
     }
     // The start row carries the start price, to the pixel.
@@ -193,4 +204,35 @@ TEST(RatioLines, LabelsOnlyOnBandLinesAndOnlyWhenShown) {
     scene.placeOnBars(golden, 5, 12.8f, 20, 10.0f);
     scene.paint(golden);
     EXPECT_EQ(labelPixels(golden), 0);
+}
+
+// Points far outside any pane (as absurd saved prices give) are drawn
+// clipped away, without overflowing the pixel arithmetic.
+TEST(RatioLines, FarAwayPointsDrawNothingInsideThePane) {
+    FigureScene scene;
+    CPaintGoldenSplit golden;
+    scene.attach(golden);
+    golden.placePixels(100, -2000000000, 100, 2000000000);
+    CPaintCycleLine cycle;
+    scene.attach(cycle);
+    cycle.placePixels(-2000000000, 100, 2000000000, 100);
+    int xs[8];
+    EXPECT_LE(cycle.repeatingLines(xs, 8), 8);
+    for (CPaintProportion* figure : {static_cast<CPaintProportion*>(&golden), static_cast<CPaintProportion*>(&cycle)}) {
+        figure->setShowAnnotation(0);
+        figure->setHovered(false);
+        QImage image(720, 420, QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        figure->setPainter(&painter);
+        figure->draw();
+        figure->setPainter(nullptr);
+        painter.end();
+        const QRect pane = scene.pane().rect;
+        int lit = 0;
+        for (int y = pane.top(); y <= pane.bottom(); y += 7)
+            for (int x = pane.left(); x <= pane.right(); x += 7)
+                lit += QColor(image.pixel(x, y)) == QColor(Qt::black) ? 0 : 1;
+        EXPECT_EQ(lit, 0);
+    }
 }
