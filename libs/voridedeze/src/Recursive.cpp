@@ -207,6 +207,75 @@ bool smoothing(Call &c, Value *a, Value &r, double N, double weight)
     return true;
 }
 
+
+// The queued form of recurse: the same runs, blocks and tails, found as the
+// input arrives. A block of lanes is cut only where today's whole-run walk
+// cuts one: a full block needs kBlock valid inputs ahead, the final block
+// and the plain tail need the run's end, so the kernel may lag its input
+// by up to one block.
+void recurseStretch(StreamNode &s, int limit)
+{
+    constexpr int kBlock = kLanes * kLaneLength;
+    const float *x = s.in[0];
+    float *out = s.out;
+    const double a = s.weight;
+    const double b = 1.0 - a;
+    Call c(*s.ctx, "recursive average");
+    int i = s.done;
+    while (i < limit) {
+        if (!s.inRun) {
+            if (x[i] == kInvalid) {
+                out[i++] = kInvalid;
+                continue;
+            }
+            s.inRun = true;
+            s.y = x[i];
+            out[i] = x[i];
+            s.scanned = ++i;
+            continue;
+        }
+        int end = s.scanned > i ? s.scanned : i;
+        while (end < limit && x[end] != kInvalid)
+            ++end;
+        s.scanned = end;
+        const bool runEnds = end < limit || limit == s.bars;
+        int remaining = end - i;
+        if (!runEnds) {
+            while (remaining >= kBlock) {
+                s.y = recurseBlock(c, x + i, kBlock, a, s.y, out + i);
+                i += kBlock;
+                remaining -= kBlock;
+            }
+            break;
+        }
+        while (remaining >= 64 * kLanes) {
+            const int length = remaining < kBlock ? remaining : kBlock;
+            s.y = recurseBlock(c, x + i, length, a, s.y, out + i);
+            i += length;
+            remaining -= length;
+        }
+        double y = s.y;
+        for (; i < end; ++i) {
+            y = a * x[i] + b * y;
+            out[i] = static_cast<float>(y);
+        }
+        s.y = y;
+        s.inRun = false;
+    }
+    s.done = i;
+}
+
+// Queues the recursion of a series X with a fixed weight; false when X is
+// a number (the usual path broadcasts it).
+bool deferRecursion(Call &c, Value *a, Value &r, double weight)
+{
+    if (a[0].kind != Kind::Series)
+        return false;
+    float *out = c.newSeries(r);
+    c.ctx.stream.add(c.ctx, recurseStretch, a, 1, out).weight = weight;
+    return true;
+}
+
 }  // namespace
 
 // EMA(X, N), and its other name EXPMA(X, N): a = 2 / (N + 1). N = 0: no value.
@@ -216,6 +285,14 @@ bool fnEma(Call &c, Value *a, Value &r)
     if (!c.series(a, 0) || !c.length(a, 1, N))
         return false;
     return smoothing(c, a, r, N, 2.0 / (N + 1.0));
+}
+
+bool deferEma(Call &c, Value *a, Value &r)
+{
+    if (a[1].kind != Kind::Number || !isValid(a[1].number) || !(a[1].number > 0.0f))
+        return false;
+    double N;
+    return c.length(a, 1, N) && N > 0.0 && deferRecursion(c, a, r, 2.0 / (N + 1.0));
 }
 
 // SMA(X, N, M): a = M / N, 0 < M <= N (else the run fails). N = 0: no value.
@@ -230,6 +307,19 @@ bool fnSma(Call &c, Value *a, Value &r)
     if (!isValid(M) || M <= 0.0f || static_cast<double>(M) > N)
         return c.fail("M must lie in (0, N], got %g for N = %g", static_cast<double>(M), N);
     return smoothing(c, a, r, N, static_cast<double>(M) / N);
+}
+
+bool deferSma(Call &c, Value *a, Value &r)
+{
+    if (a[1].kind != Kind::Number || a[2].kind != Kind::Number || !isValid(a[1].number) || !(a[1].number > 0.0f))
+        return false;
+    double N;
+    if (!c.length(a, 1, N) || N == 0.0)
+        return false;
+    const float M = a[2].number;
+    if (!isValid(M) || M <= 0.0f || static_cast<double>(M) > N)
+        return false;
+    return deferRecursion(c, a, r, static_cast<double>(M) / N);
 }
 
 // DMA(X, A): the weight a = A, a number or a series read at each bar. A bar
@@ -266,6 +356,16 @@ bool fnDma(Call &c, Value *a, Value &r)
         out[i] = static_cast<float>(y);
     }
     return true;
+}
+
+bool deferDma(Call &c, Value *a, Value &r)
+{
+    if (a[1].kind != Kind::Number)
+        return false;
+    const float w = a[1].number;
+    if (w == kInvalid || !(w > 0.0f && w <= 1.0f))
+        return false;
+    return deferRecursion(c, a, r, w);
 }
 
 // EXPMEMA(X, N): like EMA (a = 2 / (N + 1)) but seeded with the mean of a

@@ -1,0 +1,76 @@
+// Stream: calls whose kernels can run a stretch of bars at a time are not
+// computed when the program reaches them; they are queued here and run
+// together, all queued kernels over one cache-sized stretch of bars before
+// the next, so intermediate series are read back while still in cache.
+// Every kernel keeps the exact arithmetic (and order of operations) of its
+// whole-series form, so the results are the same bits.
+#pragma once
+
+#include <vector>
+
+struct FmlContext;
+
+namespace vdz {
+
+struct Value;
+struct StreamNode;
+
+// Advances node.done towards limit (never beyond); inputs are valid below
+// limit. A kernel may stop short while it needs more input to stay exact,
+// but must reach limit when limit is the bar count.
+using StreamKernel = void (*)(StreamNode &node, int limit);
+
+struct StreamNode {
+    static constexpr int kMaxOperands = 3;
+
+    StreamKernel kernel = nullptr;
+    FmlContext *ctx = nullptr;
+    int bars = 0;
+    const float *in[kMaxOperands] = {};   // null: the operand is number[k]
+    float number[kMaxOperands] = {};
+    int producer[kMaxOperands] = {-1, -1, -1};  // queued node writing in[k], or -1
+    float *out = nullptr;
+    int done = 0;                          // bars below it are written
+
+    // Parameters.
+    int N = 0;
+    double weight = 0.0;
+    bool flag = false;                     // kernel-specific (firstOnly, highest)
+    float *scratch = nullptr;
+    int scratchBuffer = -1;
+
+    // Running state.
+    bool inRun = false;
+    bool firstDone = false;
+    int runStart = 0;
+    int scanned = 0;
+    int sinceExact = 0;
+    double y = 0.0, sum = 0.0, s1 = 0.0, s2 = 0.0, shift = 0.0;
+    float extreme = 0.0f;
+};
+
+class Stream {
+public:
+    // Bars per stretch: a few dozen series of this length fit the L2 cache.
+    static constexpr int kStretch = 4096;
+
+    bool pending() const { return !nodes_.empty(); }
+    // Queues a kernel writing out, reading the numeric operands args[0..count).
+    StreamNode &add(FmlContext &ctx, StreamKernel kernel, const Value *args, int count, float *out);
+    // True when data is the output of a queued kernel (not yet computed).
+    bool holds(const float *data) const;
+    // A pool buffer to give back once the queue has run.
+    void releaseLater(int buffer) { released_.push_back(buffer); }
+    // Runs every queued kernel to the last bar and empties the queue.
+    void flush(FmlContext &ctx);
+    // Drops the queue without running it (clean).
+    void reset();
+
+private:
+    int producerOf(const float *data) const;
+
+    std::vector<StreamNode> nodes_;
+    std::vector<int> released_;
+};
+
+}  // namespace vdz
