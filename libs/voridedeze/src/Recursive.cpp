@@ -6,6 +6,10 @@
 //   The state is kept in double precision.
 #include <algorithm>
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "Builtins.h"
 
 namespace vdz {
@@ -58,6 +62,74 @@ const FmlContext::PowerTable &powerTable(FmlContext &ctx, double b, int seg)
     return t;
 }
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#define VDZ_LANES_AVX2 1
+
+bool hasAvx2()
+{
+    static const bool supported = __builtin_cpu_supports("avx2");
+    return supported;
+}
+
+// 8 x 8 floats: rows become columns.
+__attribute__((target("avx2"))) inline void transpose8(__m256 r[8])
+{
+    const __m256 t0 = _mm256_unpacklo_ps(r[0], r[1]), t1 = _mm256_unpackhi_ps(r[0], r[1]);
+    const __m256 t2 = _mm256_unpacklo_ps(r[2], r[3]), t3 = _mm256_unpackhi_ps(r[2], r[3]);
+    const __m256 t4 = _mm256_unpacklo_ps(r[4], r[5]), t5 = _mm256_unpackhi_ps(r[4], r[5]);
+    const __m256 t6 = _mm256_unpacklo_ps(r[6], r[7]), t7 = _mm256_unpackhi_ps(r[6], r[7]);
+    const __m256 u0 = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m256 u1 = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(3, 2, 3, 2));
+    const __m256 u2 = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m256 u3 = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(3, 2, 3, 2));
+    const __m256 u4 = _mm256_shuffle_ps(t4, t6, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m256 u5 = _mm256_shuffle_ps(t4, t6, _MM_SHUFFLE(3, 2, 3, 2));
+    const __m256 u6 = _mm256_shuffle_ps(t5, t7, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m256 u7 = _mm256_shuffle_ps(t5, t7, _MM_SHUFFLE(3, 2, 3, 2));
+    r[0] = _mm256_permute2f128_ps(u0, u4, 0x20);
+    r[1] = _mm256_permute2f128_ps(u1, u5, 0x20);
+    r[2] = _mm256_permute2f128_ps(u2, u6, 0x20);
+    r[3] = _mm256_permute2f128_ps(u3, u7, 0x20);
+    r[4] = _mm256_permute2f128_ps(u0, u4, 0x31);
+    r[5] = _mm256_permute2f128_ps(u1, u5, 0x31);
+    r[6] = _mm256_permute2f128_ps(u2, u6, 0x31);
+    r[7] = _mm256_permute2f128_ps(u3, u7, 0x31);
+}
+
+// The side-by-side steps of recurseBlock's lanes, eight bars of each lane
+// at a time: the lanes' values at one bar are transposed into one vector,
+// so the eight recurrences advance with four-wide double arithmetic. The
+// same products and sums in the same order as the scalar steps (this
+// target has no fused multiply-add), so the same bits. Returns the number
+// of steps done; y holds each lane's value after them.
+__attribute__((target("avx2"))) int laneStepsAvx2(const float *x, float *out, int seg, int steps, double a, double b,
+                                                  double y[kLanes])
+{
+    const __m256d va = _mm256_set1_pd(a), vb = _mm256_set1_pd(b);
+    __m256d low = _mm256_loadu_pd(y), high = _mm256_loadu_pd(y + 4);
+    const int whole = steps - steps % 8;
+    __m256 r[8];
+    for (int t = 0; t < whole; t += 8) {
+        for (int k = 0; k < kLanes; ++k)
+            r[k] = _mm256_loadu_ps(x + k * seg + t);
+        transpose8(r);
+        for (int step = 0; step < 8; ++step) {
+            const __m256d xl = _mm256_cvtps_pd(_mm256_castps256_ps128(r[step]));
+            const __m256d xh = _mm256_cvtps_pd(_mm256_extractf128_ps(r[step], 1));
+            low = _mm256_add_pd(_mm256_mul_pd(va, xl), _mm256_mul_pd(vb, low));
+            high = _mm256_add_pd(_mm256_mul_pd(va, xh), _mm256_mul_pd(vb, high));
+            r[step] = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm256_cvtpd_ps(low)), _mm256_cvtpd_ps(high), 1);
+        }
+        transpose8(r);
+        for (int k = 0; k < kLanes; ++k)
+            _mm256_storeu_ps(out + k * seg + t, r[k]);
+    }
+    _mm256_storeu_pd(y, low);
+    _mm256_storeu_pd(y + 4, high);
+    return whole;
+}
+#endif
+
 // y[j] = a x[j] + b y[j - 1] for one block, y[-1] = previous. The block is
 // cut into kLanes segments whose recurrences (started from 0, the first
 // from `previous`) run side by side, so the latency of one chain is paid
@@ -80,7 +152,15 @@ double recurseBlock(Call &c, const float *x, int len, double a, double previous,
                 *x6 = x + 6 * seg, *x7 = x + 7 * seg;
     float *o0 = out, *o1 = out + seg, *o2 = out + 2 * seg, *o3 = out + 3 * seg, *o4 = out + 4 * seg, *o5 = out + 5 * seg,
           *o6 = out + 6 * seg, *o7 = out + 7 * seg;
-    for (int t = 0; t < lastLength; ++t) {
+    int t = 0;
+#if VDZ_LANES_AVX2
+    if (hasAvx2()) {
+        double y[kLanes] = {y0, y1, y2, y3, y4, y5, y6, y7};
+        t = laneStepsAvx2(x, out, seg, lastLength, a, b, y);
+        y0 = y[0], y1 = y[1], y2 = y[2], y3 = y[3], y4 = y[4], y5 = y[5], y6 = y[6], y7 = y[7];
+    }
+#endif
+    for (; t < lastLength; ++t) {
         y0 = a * x0[t] + b * y0;
         y1 = a * x1[t] + b * y1;
         y2 = a * x2[t] + b * y2;
@@ -234,9 +314,7 @@ void recurseStretch(StreamNode &s, int limit)
             s.scanned = ++i;
             continue;
         }
-        int end = s.scanned > i ? s.scanned : i;
-        while (end < limit && x[end] != kInvalid)
-            ++end;
+        const int end = validUntil(x, s.scanned > i ? s.scanned : i, limit, kInvalid);
         s.scanned = end;
         const bool runEnds = end < limit || limit == s.bars;
         int remaining = end - i;

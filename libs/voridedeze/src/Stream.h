@@ -49,6 +49,25 @@ struct StreamNode {
     float extreme = 0.0f;
 };
 
+// First bar in [from, to) without value (x == invalid), or to. Looks at
+// blocks of bars branch-free, so long valid stretches cost a vector pass.
+inline int validUntil(const float *x, int from, int to, float invalid)
+{
+    constexpr int kBlock = 64;
+    int i = from;
+    while (i + kBlock <= to) {
+        int bad = 0;
+        for (int k = 0; k < kBlock; ++k)  // vectorises
+            bad |= x[i + k] == invalid ? 1 : 0;
+        if (bad != 0)
+            break;
+        i += kBlock;
+    }
+    while (i < to && x[i] != invalid)
+        ++i;
+    return i;
+}
+
 class Stream {
 public:
     // Bars per stretch: a few dozen series of this length fit the L2 cache.

@@ -226,24 +226,26 @@ struct AnyOf {
 };
 
 // Runs of valid values for the queued window kernels, found as the input
-// arrives: calls start(i) at a run's first bar and step(i, j) for its bar
-// j (0-based within the run); bars without value get kInvalid. With
-// firstOnly, bars after the first run have no value either.
-template <typename Start, typename Step>
-void runsStretch(StreamNode &s, int limit, Start start, Step step)
+// arrives: calls start(i) at a run's first bar and segment(from, to) for
+// each stretch of the run's bars in [done, limit) (the run began at
+// s.runStart); bars without value get kInvalid. With s.flag (firstOnly),
+// bars after the first run have no value either.
+template <typename Start, typename Segment>
+void runsStretch(StreamNode &s, int limit, Start start, Segment segment)
 {
     const float *x = s.in[0];
     float *out = s.out;
-    for (int i = s.done; i < limit; ++i) {
+    int i = s.done;
+    while (i < limit) {
         if (x[i] == kInvalid) {
-            out[i] = kInvalid;
+            out[i++] = kInvalid;
             if (s.inRun)
                 s.firstDone = s.flag;
             s.inRun = false;
             continue;
         }
         if (s.firstDone) {
-            out[i] = kInvalid;
+            out[i++] = kInvalid;
             continue;
         }
         if (!s.inRun) {
@@ -251,7 +253,9 @@ void runsStretch(StreamNode &s, int limit, Start start, Step step)
             s.runStart = i;
             start(i);
         }
-        step(i, i - s.runStart);
+        const int end = validUntil(x, i, limit, kInvalid);
+        segment(i, end);
+        i = end;
     }
     s.done = limit;
 }
@@ -265,15 +269,34 @@ void slidingStretch(StreamNode &s, int limit)
     const int N = s.N;
     const float *x = s.in[0];
     float *out = s.out;
-    runsStretch(s, limit, [&](int) { s.sum = 0.0; }, [&](int i, int j) {
-        s.sum += f(x[i]);
+    runsStretch(s, limit, [&](int) { s.sum = 0.0; }, [&](int from, int to) {
+        double sum = s.sum;
+        int i = from;
         if (N == 0) {
-            out[i] = finish(s.sum, j + 1);
+            for (; i < to; ++i) {
+                sum += f(x[i]);
+                out[i] = finish(sum, i - s.runStart + 1);
+            }
+            s.sum = sum;
             return;
         }
-        if (j >= N)
-            s.sum -= f(x[i - N]);
-        out[i] = j < N - 1 ? kInvalid : finish(s.sum, N);
+        // Warm-up, then the first full window, then windows that drop a bar.
+        const int full = s.runStart + N - 1;
+        for (; i < to && i < full; ++i) {
+            sum += f(x[i]);
+            out[i] = kInvalid;
+        }
+        if (i < to && i == full) {
+            sum += f(x[i]);
+            out[i] = finish(sum, N);
+            ++i;
+        }
+        for (; i < to; ++i) {
+            sum += f(x[i]);
+            sum -= f(x[i - N]);
+            out[i] = finish(sum, N);
+        }
+        s.sum = sum;
     });
 }
 
@@ -476,33 +499,43 @@ void varianceStretch(StreamNode &s, int limit)
         s.shift = x[i];
         s.s1 = s.s2 = 0.0;
         s.sinceExact = 0;
-    }, [&](int i, int j) {
-        const double d = x[i] - s.shift;
-        s.s1 += d;
-        s.s2 += d * d;
-        if (j >= N) {
-            const double e = x[i - N] - s.shift;
-            s.s1 -= e;
-            s.s2 -= e * e;
-        }
-        if (j < N - 1) {
-            out[i] = kInvalid;
-            return;
-        }
-        if (++s.sinceExact >= period) {
-            s.sinceExact = 0;
-            s.shift = x[i - N + 1];
-            s.s1 = s.s2 = 0.0;
-            for (int k = i - N + 1; k <= i; ++k) {
-                const double e = x[k] - s.shift;
-                s.s1 += e;
-                s.s2 += e * e;
+    }, [&](int from, int to) {
+        double shift = s.shift, s1 = s.s1, s2 = s.s2;
+        int sinceExact = s.sinceExact;
+        const int runStart = s.runStart;
+        for (int i = from; i < to; ++i) {
+            const int j = i - runStart;
+            const double d = x[i] - shift;
+            s1 += d;
+            s2 += d * d;
+            if (j >= N) {
+                const double e = x[i - N] - shift;
+                s1 -= e;
+                s2 -= e * e;
             }
+            if (j < N - 1) {
+                out[i] = kInvalid;
+                continue;
+            }
+            if (++sinceExact >= period) {
+                sinceExact = 0;
+                shift = x[i - N + 1];
+                s1 = s2 = 0.0;
+                for (int k = i - N + 1; k <= i; ++k) {
+                    const double e = x[k] - shift;
+                    s1 += e;
+                    s2 += e * e;
+                }
+            }
+            double m2 = s2 - s1 * s1 * inverseN;
+            if (m2 < 0.0)
+                m2 = 0.0;
+            out[i] = toFloat(finish(m2, N));
         }
-        double m2 = s.s2 - s.s1 * s.s1 * inverseN;
-        if (m2 < 0.0)
-            m2 = 0.0;
-        out[i] = toFloat(finish(m2, N));
+        s.shift = shift;
+        s.s1 = s1;
+        s.s2 = s2;
+        s.sinceExact = sinceExact;
     });
 }
 
@@ -519,10 +552,11 @@ bool deferVariance(Call &c, Value *a, Value &r, int minimumN)
     return true;
 }
 
-// blockExtremes, a stretch at a time: prefix extremes go to out, a block's
-// suffix extremes to scratch once its last bar is in, and bar i combines
-// them as blockExtremes does (the block holding i - N + 1 ends at i or
-// before, so it is always complete).
+// blockExtremes, a stretch at a time: prefix extremes of each block of N
+// bars (from the run's start) go to out, a block's suffix extremes to
+// scratch once its last bar is in, and bar i combines them as
+// blockExtremes does (the block holding i - N + 1 ends at i or before, so
+// it is always complete).
 template <bool Highest>
 void extremeStretch(StreamNode &s, int limit)
 {
@@ -531,18 +565,26 @@ void extremeStretch(StreamNode &s, int limit)
     const float *x = s.in[0];
     float *out = s.out;
     float *suffix = s.scratch;
-    runsStretch(s, limit, [](int) {}, [&](int i, int j) {
-        s.extreme = j % N == 0 ? x[i] : pick(s.extreme, x[i]);
-        out[i] = s.extreme;
-        if (j % N == N - 1) {
+    runsStretch(s, limit, [](int) {}, [&](int from, int to) {
+        const int runStart = s.runStart;
+        float extreme = s.extreme;
+        int inBlock = (from - runStart) % N;
+        for (int i = from; i < to; ++i) {
+            extreme = inBlock == 0 ? x[i] : pick(extreme, x[i]);
+            if (++inBlock < N) {
+                out[i] = i - runStart < N - 1 ? kInvalid : pick(suffix[i - N + 1], extreme);
+                continue;
+            }
+            inBlock = 0;
             float run = x[i];
             suffix[i] = run;
             for (int k = i - 1; k > i - N; --k) {
                 run = pick(run, x[k]);
                 suffix[k] = run;
             }
+            out[i] = i - runStart < N - 1 ? kInvalid : pick(suffix[i - N + 1], extreme);
         }
-        out[i] = j < N - 1 ? kInvalid : pick(suffix[i - N + 1], out[i]);
+        s.extreme = extreme;
     });
 }
 
