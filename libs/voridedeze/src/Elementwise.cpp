@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "Builtins.h"
+#include "Simd.h"
 
 namespace vdz {
 
@@ -130,23 +131,39 @@ using Binary = float (*)(float, float);
 using Unary = float (*)(float);
 
 template <Binary F>
-void binaryStretch(StreamNode &s, int limit)
+inline void binaryLoop(const float *x, float xv, const float *y, float yv, float *out, int from, int to)
 {
-    const float *x = s.in[0];
-    const float *y = s.in[1];
-    float *out = s.out;
     if (x == nullptr) {
-        const float xv = s.number[0];
-        for (int i = s.done; i < limit; ++i)
+        for (int i = from; i < to; ++i)
             out[i] = apply2(F, xv, y[i]);
     } else if (y == nullptr) {
-        const float yv = s.number[1];
-        for (int i = s.done; i < limit; ++i)
+        for (int i = from; i < to; ++i)
             out[i] = apply2(F, x[i], yv);
     } else {
-        for (int i = s.done; i < limit; ++i)
+        for (int i = from; i < to; ++i)
             out[i] = apply2(F, x[i], y[i]);
     }
+}
+
+#if VDZ_AVX2
+template <Binary F>
+VDZ_TARGET_AVX2 void binaryLoopAvx2(const float *x, float xv, const float *y, float yv, float *out, int from, int to)
+{
+    binaryLoop<F>(x, xv, y, yv, out, from, to);
+}
+#endif
+
+template <Binary F>
+void binaryStretch(StreamNode &s, int limit)
+{
+#if VDZ_AVX2
+    if (hasAvx2()) {
+        binaryLoopAvx2<F>(s.in[0], s.number[0], s.in[1], s.number[1], s.out, s.done, limit);
+        s.done = limit;
+        return;
+    }
+#endif
+    binaryLoop<F>(s.in[0], s.number[0], s.in[1], s.number[1], s.out, s.done, limit);
     s.done = limit;
 }
 
@@ -161,14 +178,33 @@ bool deferBinary(Call &c, Value *a, Value &r)
 }
 
 template <Unary F>
-void unaryStretch(StreamNode &s, int limit)
+inline void unaryLoop(const float *x, float *out, int from, int to)
 {
-    const float *x = s.in[0];
-    float *out = s.out;
-    for (int i = s.done; i < limit; ++i) {
+    for (int i = from; i < to; ++i) {
         const float v = F(x[i]);
         out[i] = (x[i] == kInvalid) | notFinite(v) ? kInvalid : v;
     }
+}
+
+#if VDZ_AVX2
+template <Unary F>
+VDZ_TARGET_AVX2 void unaryLoopAvx2(const float *x, float *out, int from, int to)
+{
+    unaryLoop<F>(x, out, from, to);
+}
+#endif
+
+template <Unary F>
+void unaryStretch(StreamNode &s, int limit)
+{
+#if VDZ_AVX2
+    if (hasAvx2()) {
+        unaryLoopAvx2<F>(s.in[0], s.out, s.done, limit);
+        s.done = limit;
+        return;
+    }
+#endif
+    unaryLoop<F>(s.in[0], s.out, s.done, limit);
     s.done = limit;
 }
 

@@ -228,6 +228,8 @@ bool Interpreter::resolveData(FmlContext &ctx, int externalSlot, Value &out)
                 return false;
             }
             e.resolved = true;
+            if (e.argument.content == FmlArgument::Content::Numbers && !e.argument.literal && e.argument.count == ctx.bars)
+                e.argument.scanAhead();
         }
     }
     out = Value();
@@ -262,7 +264,7 @@ bool Interpreter::verify(FmlContext &ctx, Value &v)
         return true;
     FmlArgument *source = v.source;
     if (!source->verified) {
-        const int bad = source->firstNonFinite();
+        const int bad = source->scanned ? source->scannedBad : source->firstNonFinite();
         if (bad >= 0) {
             ctx.error = "'" + source->name + "' holds a value that is not finite at " + std::to_string(bad);
             return false;

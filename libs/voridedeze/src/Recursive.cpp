@@ -6,9 +6,7 @@
 //   The state is kept in double precision.
 #include <algorithm>
 
-#if defined(__GNUC__) && defined(__x86_64__)
-#include <immintrin.h>
-#endif
+#include "Simd.h"
 
 #include "Builtins.h"
 
@@ -62,17 +60,23 @@ const FmlContext::PowerTable &powerTable(FmlContext &ctx, double b, int seg)
     return t;
 }
 
-#if defined(__GNUC__) && defined(__x86_64__)
-#define VDZ_LANES_AVX2 1
-
-bool hasAvx2()
+// Adds a lane's carried-in value, scaled by the powers, to its local values.
+inline void correct(float *o, int length, float carried, const float *powerF)
 {
-    static const bool supported = __builtin_cpu_supports("avx2");
-    return supported;
+    for (int t = 0; t < length; ++t) {
+        const float v = o[t] + carried * powerF[t];
+        o[t] = std::fabs(v) <= FLT_MAX ? v : kInvalid;  // rounding at the edge of float range
+    }
+}
+
+#if VDZ_AVX2
+VDZ_TARGET_AVX2 void correctAvx2(float *o, int length, float carried, const float *powerF)
+{
+    correct(o, length, carried, powerF);
 }
 
 // 8 x 8 floats: rows become columns.
-__attribute__((target("avx2"))) inline void transpose8(__m256 r[8])
+VDZ_TARGET_AVX2 inline void transpose8(__m256 r[8])
 {
     const __m256 t0 = _mm256_unpacklo_ps(r[0], r[1]), t1 = _mm256_unpackhi_ps(r[0], r[1]);
     const __m256 t2 = _mm256_unpacklo_ps(r[2], r[3]), t3 = _mm256_unpackhi_ps(r[2], r[3]);
@@ -102,7 +106,7 @@ __attribute__((target("avx2"))) inline void transpose8(__m256 r[8])
 // same products and sums in the same order as the scalar steps (this
 // target has no fused multiply-add), so the same bits. Returns the number
 // of steps done; y holds each lane's value after them.
-__attribute__((target("avx2"))) int laneStepsAvx2(const float *x, float *out, int seg, int steps, double a, double b,
+VDZ_TARGET_AVX2 int laneStepsAvx2(const float *x, float *out, int seg, int steps, double a, double b,
                                                   double y[kLanes])
 {
     const __m256d va = _mm256_set1_pd(a), vb = _mm256_set1_pd(b);
@@ -153,7 +157,7 @@ double recurseBlock(Call &c, const float *x, int len, double a, double previous,
     float *o0 = out, *o1 = out + seg, *o2 = out + 2 * seg, *o3 = out + 3 * seg, *o4 = out + 4 * seg, *o5 = out + 5 * seg,
           *o6 = out + 6 * seg, *o7 = out + 7 * seg;
     int t = 0;
-#if VDZ_LANES_AVX2
+#if VDZ_AVX2
     if (hasAvx2()) {
         double y[kLanes] = {y0, y1, y2, y3, y4, y5, y6, y7};
         t = laneStepsAvx2(x, out, seg, lastLength, a, b, y);
@@ -209,10 +213,12 @@ double recurseBlock(Call &c, const float *x, int len, double a, double previous,
         float *o = out + k * seg;
         const int length = k == kLanes - 1 ? lastLength : seg;
         const float carried = static_cast<float>(carry);
-        for (int t = 0; t < length; ++t) {
-            const float v = o[t] + carried * powerF[t];
-            o[t] = std::fabs(v) <= FLT_MAX ? v : kInvalid;  // rounding at the edge of float range
-        }
+#if VDZ_AVX2
+        if (hasAvx2())
+            correctAvx2(o, length, carried, powerF);
+        else
+#endif
+            correct(o, length, carried, powerF);
         carry = last[k] + carry * power[length - 1];
     }
     return carry;
