@@ -320,7 +320,7 @@ void recurseStretch(StreamNode &s, int limit)
             s.scanned = ++i;
             continue;
         }
-        const int end = validUntil(x, s.scanned > i ? s.scanned : i, limit, kInvalid);
+        const int end = s.validEnd(s.scanned > i ? s.scanned : i, limit, kInvalid);
         s.scanned = end;
         const bool runEnds = end < limit || limit == s.bars;
         int remaining = end - i;

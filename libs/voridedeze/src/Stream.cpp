@@ -3,9 +3,47 @@
 #include <algorithm>
 
 #include "Context.h"
+#include "Simd.h"
 #include "Value.h"
 
 namespace vdz {
+
+namespace {
+
+inline int validUntilLoop(const float *x, int from, int to, float invalid)
+{
+    constexpr int kBlock = 64;
+    int i = from;
+    while (i + kBlock <= to) {
+        int bad = 0;
+        for (int k = 0; k < kBlock; ++k)  // vectorises
+            bad |= x[i + k] == invalid ? 1 : 0;
+        if (bad != 0)
+            break;
+        i += kBlock;
+    }
+    while (i < to && x[i] != invalid)
+        ++i;
+    return i;
+}
+
+#if VDZ_AVX2
+VDZ_TARGET_AVX2 int validUntilAvx2(const float *x, int from, int to, float invalid)
+{
+    return validUntilLoop(x, from, to, invalid);
+}
+#endif
+
+}  // namespace
+
+int validUntil(const float *x, int from, int to, float invalid)
+{
+#if VDZ_AVX2
+    if (hasAvx2())
+        return validUntilAvx2(x, from, to, invalid);
+#endif
+    return validUntilLoop(x, from, to, invalid);
+}
 
 int Stream::producerOf(const float *data) const
 {
@@ -30,6 +68,8 @@ StreamNode &Stream::add(FmlContext &ctx, StreamKernel kernel, const Value *args,
         if (args[k].kind == Kind::Series) {
             node.in[k] = args[k].data;
             node.producer[k] = producerOf(args[k].data);
+            if (k == 0)
+                node.inputStart = args[k].validFrom;
         } else {
             node.number[k] = args[k].number;
         }

@@ -15,6 +15,10 @@ namespace vdz {
 struct Value;
 struct StreamNode;
 
+// First bar in [from, to) whose value is `invalid`, or to. Looks at blocks
+// of bars branch-free, so long valid stretches cost a vector pass.
+int validUntil(const float *x, int from, int to, float invalid);
+
 // Advances node.done towards limit (never beyond); inputs are valid below
 // limit. A kernel may stop short while it needs more input to stay exact,
 // but must reach limit when limit is the bar count.
@@ -29,6 +33,7 @@ struct StreamNode {
     const float *in[kMaxOperands] = {};   // null: the operand is number[k]
     float number[kMaxOperands] = {};
     int producer[kMaxOperands] = {-1, -1, -1};  // queued node writing in[k], or -1
+    int inputStart = -1;                   // in[0]'s shape (Value::validFrom)
     float *out = nullptr;
     int done = 0;                          // bars below it are written
 
@@ -47,26 +52,13 @@ struct StreamNode {
     int sinceExact = 0;
     double y = 0.0, sum = 0.0, s1 = 0.0, s2 = 0.0, shift = 0.0;
     float extreme = 0.0f;
-};
 
-// First bar in [from, to) without value (x == invalid), or to. Looks at
-// blocks of bars branch-free, so long valid stretches cost a vector pass.
-inline int validUntil(const float *x, int from, int to, float invalid)
-{
-    constexpr int kBlock = 64;
-    int i = from;
-    while (i + kBlock <= to) {
-        int bad = 0;
-        for (int k = 0; k < kBlock; ++k)  // vectorises
-            bad |= x[i + k] == invalid ? 1 : 0;
-        if (bad != 0)
-            break;
-        i += kBlock;
+    // End of the valid stretch of in[0] from bar `from`, below limit.
+    int validEnd(int from, int limit, float invalid) const
+    {
+        return inputStart >= 0 && from >= inputStart ? limit : validUntil(in[0], from, limit, invalid);
     }
-    while (i < to && x[i] != invalid)
-        ++i;
-    return i;
-}
+};
 
 class Stream {
 public:

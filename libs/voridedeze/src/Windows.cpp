@@ -253,7 +253,7 @@ void runsStretch(StreamNode &s, int limit, Start start, Segment segment)
             s.runStart = i;
             start(i);
         }
-        const int end = validUntil(x, i, limit, kInvalid);
+        const int end = s.validEnd(i, limit, kInvalid);
         segment(i, end);
         i = end;
     }
