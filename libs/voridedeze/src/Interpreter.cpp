@@ -434,7 +434,7 @@ bool Interpreter::call(const Op &op)
 
 bool Interpreter::deferred(const Op &op, Value *args, int arity, Value &result)
 {
-    if (op.host >= 0 || op.builtin == nullptr || op.builtin->defer == nullptr || ctx_.bars < 1)
+    if (op.host >= 0 || op.builtin == nullptr || op.builtin->defer == nullptr || ctx_.bars < 1 || !ctx_.stream.queueing())
         return false;
     Call c(ctx_, op.builtin->name);
     return op.builtin->defer(c, args, result);

@@ -65,6 +65,10 @@ public:
     // Bars per stretch: a few dozen series of this length fit the L2 cache.
     static constexpr int kStretch = 4096;
 
+    // Off: every call runs at once over the whole series (the reference
+    // the stretch-wise kernels are checked against).
+    void setQueueing(bool on) { queueing_ = on; }
+    bool queueing() const { return queueing_; }
     bool pending() const { return !nodes_.empty(); }
     // Queues a kernel writing out, reading the numeric operands args[0..count).
     StreamNode &add(FmlContext &ctx, StreamKernel kernel, const Value *args, int count, float *out);
@@ -82,6 +86,7 @@ private:
 
     std::vector<StreamNode> nodes_;
     std::vector<int> released_;
+    bool queueing_ = true;
 };
 
 }  // namespace vdz
