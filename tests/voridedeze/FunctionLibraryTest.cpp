@@ -169,6 +169,9 @@ TEST(FunctionLibrary, MatchesReferenceLoops)
         {"FORCAST", [&](int N) { return FORCAST(X, N); }, [](const Series &x, const Series &, int N) { return vdzref::SLOPE(x, N, true); }},
         {"REF", [&](int N) { return REF(X, N); }, [](const Series &x, const Series &, int N) { return vdzref::REF(x, N); }},
         {"EMA", [&](int N) { return EMA(X, N); }, [](const Series &x, const Series &, int N) { return vdzref::EMA(x, N); }},
+        // REF's result starts N bars later than its operand's values.
+        {"EMA of REF", [&](int N) { return EMA(REF(X, N), 3); },
+         [](const Series &x, const Series &, int N) { return vdzref::EMA(vdzref::REF(x, N), 3); }},
         {"SMA", [&](int N) { return SMA(X, N, 1); }, [](const Series &x, const Series &, int N) { return vdzref::SMA(x, N, 1); }},
         {"CROSS", [&](int) { return CROSS(X, Y); }, [](const Series &x, const Series &y, int) { return vdzref::CROSS(x, y); }},
         {"BARSLAST", [&](int) { return BARSLAST(CROSS(X, Y)); },

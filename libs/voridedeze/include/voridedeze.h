@@ -32,7 +32,10 @@
  * Performance: a context keeps its buffers between runs; a run over no more
  * bars than the one before allocates nothing. Statements are evaluated as
  * whole-series vectors, and a pure call repeated on the same operands within
- * a run (STD(C, M) twice) is computed once.
+ * a run (STD(C, M) twice) is computed once. Operators, math, the recursive
+ * averages and the common window functions with a number N are computed a
+ * cache-sized stretch of bars at a time, all of them over one stretch before
+ * the next, with the same results as whole-series evaluation.
  */
 #ifndef VORIDEDEZE_H
 #define VORIDEDEZE_H

@@ -1,5 +1,8 @@
 #include "Argument.h"
 
+#include "Simd.h"
+#include "Value.h"
+
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -20,6 +23,7 @@ float *FmlArgument::writeNumbers(int n)
     count = n;
     view = nullptr;
     verified = false;
+    scanned = false;
     return storage.data();
 }
 
@@ -30,19 +34,40 @@ const float *FmlArgument::numbers() const
     return view != nullptr ? view : storage.data();
 }
 
+namespace {
+
+// One branch-free pass (it vectorises) for both questions: whether any
+// value is NaN or infinite, and how many have no value.
+inline int scanValues(const float *p, int count, int &invalid)
+{
+    int seen = 0, bad = 0;
+    for (int i = 0; i < count; ++i) {
+        seen |= std::fabs(p[i]) <= FLT_MAX ? 0 : 1;  // NaN fails the comparison too
+        bad += p[i] == vdz::kInvalid ? 1 : 0;
+    }
+    invalid = bad;
+    return seen;
+}
+
+#if VDZ_AVX2
+VDZ_TARGET_AVX2 int scanValuesAvx2(const float *p, int count, int &invalid) { return scanValues(p, count, invalid); }
+#endif
+
+}  // namespace
+
 int FmlArgument::firstNonFinite()
 {
     shape = -1;
     const float *p = numbers();
     if (p == nullptr)
         return -1;
-    // One branch-free pass (it vectorises) for both questions; the position
-    // is looked for only when there is something to report.
-    int seen = 0, invalid = 0;
-    for (int i = 0; i < count; ++i) {
-        seen |= std::fabs(p[i]) <= FLT_MAX ? 0 : 1;  // NaN fails the comparison too
-        invalid += p[i] == FMLInvalidValue ? 1 : 0;
-    }
+    // The position is looked for only when there is something to report.
+    int invalid = 0;
+#if VDZ_AVX2
+    const int seen = vdz::hasAvx2() ? scanValuesAvx2(p, count, invalid) : scanValues(p, count, invalid);
+#else
+    const int seen = scanValues(p, count, invalid);
+#endif
     if (seen == 0) {
         int lead = 0;
         while (lead < count && p[lead] == FMLInvalidValue)
@@ -55,4 +80,10 @@ int FmlArgument::firstNonFinite()
             return i;
     }
     return -1;
+}
+
+void FmlArgument::scanAhead()
+{
+    scannedBad = firstNonFinite();
+    scanned = true;
 }

@@ -29,6 +29,11 @@ struct FmlArgument {
     bool verified = false;
     // Set with verified: the series' validity shape (see Value::validFrom).
     int shape = -1;
+    // Set when the numbers were scanned ahead of their first use (right
+    // after the miss callback wrote them, while they are still in cache):
+    // scannedBad is what firstNonFinite returned.
+    bool scanned = false;
+    int scannedBad = -1;
 
     void clear()
     {
@@ -38,9 +43,12 @@ struct FmlArgument {
         view = nullptr;
         text.clear();
         verified = false;
+        scanned = false;
     }
     float *writeNumbers(int n);
     const float *numbers() const;
     // Index of the first NaN or infinite value, or -1; also sets shape.
     int firstNonFinite();
+    // firstNonFinite, remembered in scanned and scannedBad.
+    void scanAhead();
 };

@@ -38,6 +38,17 @@ VDZ_BUILTIN(fnDrawline) VDZ_BUILTIN(fnPolyline) VDZ_BUILTIN(fnOprename)
 VDZ_BUILTIN(fnCon2str) VDZ_BUILTIN(fnStrcat) VDZ_BUILTIN(fnStrcmp)
 // Plugins.cpp
 VDZ_BUILTIN(fnExtdll1) VDZ_BUILTIN(fnExtdll2) VDZ_BUILTIN(fnExtdll3)
+// Queued forms (FunctionDef::defer) of the calls whose kernels run a
+// stretch of bars at a time.
+VDZ_BUILTIN(deferAbs) VDZ_BUILTIN(deferAcos) VDZ_BUILTIN(deferAdd) VDZ_BUILTIN(deferAnd) VDZ_BUILTIN(deferAsin) VDZ_BUILTIN(deferAtan) 
+VDZ_BUILTIN(deferCeiling) VDZ_BUILTIN(deferCos) VDZ_BUILTIN(deferCount) VDZ_BUILTIN(deferDiv) VDZ_BUILTIN(deferDma) VDZ_BUILTIN(deferEma) 
+VDZ_BUILTIN(deferEq) VDZ_BUILTIN(deferEvery) VDZ_BUILTIN(deferExist) VDZ_BUILTIN(deferExp) VDZ_BUILTIN(deferFloor) VDZ_BUILTIN(deferGe) 
+VDZ_BUILTIN(deferGt) VDZ_BUILTIN(deferHhv) VDZ_BUILTIN(deferIntpart) VDZ_BUILTIN(deferLe) VDZ_BUILTIN(deferLlv) VDZ_BUILTIN(deferLn) 
+VDZ_BUILTIN(deferLog) VDZ_BUILTIN(deferLt) VDZ_BUILTIN(deferMa) VDZ_BUILTIN(deferMax) VDZ_BUILTIN(deferMin) VDZ_BUILTIN(deferMod) 
+VDZ_BUILTIN(deferMul) VDZ_BUILTIN(deferNe) VDZ_BUILTIN(deferNot) VDZ_BUILTIN(deferOr) VDZ_BUILTIN(deferPow) VDZ_BUILTIN(deferRef) 
+VDZ_BUILTIN(deferReverse) VDZ_BUILTIN(deferRound) VDZ_BUILTIN(deferSign) VDZ_BUILTIN(deferSin) VDZ_BUILTIN(deferSma) VDZ_BUILTIN(deferSqrt) 
+VDZ_BUILTIN(deferStd) VDZ_BUILTIN(deferStdp) VDZ_BUILTIN(deferSub) VDZ_BUILTIN(deferSum) VDZ_BUILTIN(deferTan) VDZ_BUILTIN(deferVar) 
+VDZ_BUILTIN(deferVarp) 
 #undef VDZ_BUILTIN
 
 }  // namespace vdz

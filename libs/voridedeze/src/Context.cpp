@@ -6,6 +6,7 @@
 
 void FmlContext::clean()
 {
+    stream.reset();
     pool.releaseAll();
     for (auto &v : variables)
         v->value = vdz::Value();

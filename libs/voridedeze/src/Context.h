@@ -10,6 +10,7 @@
 #include "Drawing.h"
 #include "Program.h"
 #include "SeriesPool.h"
+#include "Stream.h"
 #include "TextPool.h"
 #include "Value.h"
 #include "voridedeze.h"
@@ -48,6 +49,7 @@ struct FmlContext {
 
     // Run state, reset by clean and at the start of every run.
     vdz::SeriesPool pool;
+    vdz::Stream stream;
     std::vector<std::unique_ptr<Variable>> variables;
     std::vector<std::unique_ptr<External>> externals;
     std::vector<vdz::Output> outputs;

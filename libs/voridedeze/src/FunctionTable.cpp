@@ -11,25 +11,25 @@ namespace {
 // ORDER: Builtins.h declares every function listed here.
 const FunctionDef kFunctions[] = {
     // Operators.
-    {"+", 2, fnAdd}, {"-", 2, fnSub}, {"*", 2, fnMul}, {"/", 2, fnDiv},
-    {">", 2, fnGt}, {"<", 2, fnLt}, {">=", 2, fnGe}, {"<=", 2, fnLe},
-    {"=", 2, fnEq}, {"==", 2, fnEq}, {"<>", 2, fnNe}, {"!=", 2, fnNe},
-    {"AND", 2, fnAnd}, {"&&", 2, fnAnd}, {"OR", 2, fnOr}, {"||", 2, fnOr}, {"NOT", 1, fnNot},
+    {"+", 2, fnAdd, 0, deferAdd}, {"-", 2, fnSub, 0, deferSub}, {"*", 2, fnMul, 0, deferMul}, {"/", 2, fnDiv, 0, deferDiv},
+    {">", 2, fnGt, 0, deferGt}, {"<", 2, fnLt, 0, deferLt}, {">=", 2, fnGe, 0, deferGe}, {"<=", 2, fnLe, 0, deferLe},
+    {"=", 2, fnEq, 0, deferEq}, {"==", 2, fnEq, 0, deferEq}, {"<>", 2, fnNe, 0, deferNe}, {"!=", 2, fnNe, 0, deferNe},
+    {"AND", 2, fnAnd, 0, deferAnd}, {"&&", 2, fnAnd, 0, deferAnd}, {"OR", 2, fnOr, 0, deferOr}, {"||", 2, fnOr, 0, deferOr}, {"NOT", 1, fnNot, 0, deferNot},
     // Math, bar by bar.
-    {"MAX", 2, fnMax}, {"MIN", 2, fnMin}, {"MOD", 2, fnMod}, {"POW", 2, fnPow},
-    {"ABS", 1, fnAbs}, {"REVERSE", 1, fnReverse}, {"SQRT", 1, fnSqrt}, {"LN", 1, fnLn}, {"LOG", 1, fnLog},
-    {"EXP", 1, fnExp}, {"SIGN", 1, fnSign}, {"ROUND", 1, fnRound}, {"CEILING", 1, fnCeiling},
-    {"FLOOR", 1, fnFloor}, {"INTPART", 1, fnIntpart}, {"SIN", 1, fnSin}, {"COS", 1, fnCos},
-    {"TAN", 1, fnTan}, {"ASIN", 1, fnAsin}, {"ACOS", 1, fnAcos}, {"ATAN", 1, fnAtan},
+    {"MAX", 2, fnMax, 0, deferMax}, {"MIN", 2, fnMin, 0, deferMin}, {"MOD", 2, fnMod, 0, deferMod}, {"POW", 2, fnPow, 0, deferPow},
+    {"ABS", 1, fnAbs, 0, deferAbs}, {"REVERSE", 1, fnReverse, 0, deferReverse}, {"SQRT", 1, fnSqrt, 0, deferSqrt}, {"LN", 1, fnLn, 0, deferLn}, {"LOG", 1, fnLog, 0, deferLog},
+    {"EXP", 1, fnExp, 0, deferExp}, {"SIGN", 1, fnSign, 0, deferSign}, {"ROUND", 1, fnRound, 0, deferRound}, {"CEILING", 1, fnCeiling, 0, deferCeiling},
+    {"FLOOR", 1, fnFloor, 0, deferFloor}, {"INTPART", 1, fnIntpart, 0, deferIntpart}, {"SIN", 1, fnSin, 0, deferSin}, {"COS", 1, fnCos, 0, deferCos},
+    {"TAN", 1, fnTan, 0, deferTan}, {"ASIN", 1, fnAsin, 0, deferAsin}, {"ACOS", 1, fnAcos, 0, deferAcos}, {"ATAN", 1, fnAtan, 0, deferAtan},
     {"IF", 3, fnIf}, {"BETWEEN", 3, fnBetween}, {"RANGE", 3, fnRange}, {"RGB", 3, fnRgb},
     // Windows.
-    {"MA", 2, fnMa}, {"SUM", 2, fnSum}, {"COUNT", 2, fnCount}, {"EVERY", 2, fnEvery}, {"EXIST", 2, fnExist},
-    {"HHV", 2, fnHhv}, {"LLV", 2, fnLlv}, {"HHVBARS", 2, fnHhvbars}, {"LLVBARS", 2, fnLlvbars},
-    {"STD", 2, fnStd}, {"STDP", 2, fnStdp}, {"VAR", 2, fnVar}, {"VARP", 2, fnVarp}, {"AVEDEV", 2, fnAvedev},
-    {"WMA", 2, fnWma}, {"SLOPE", 2, fnSlope}, {"FORCAST", 2, fnForcast}, {"REF", 2, fnRef, kCopiesFirst},
+    {"MA", 2, fnMa, 0, deferMa}, {"SUM", 2, fnSum, 0, deferSum}, {"COUNT", 2, fnCount, 0, deferCount}, {"EVERY", 2, fnEvery, 0, deferEvery}, {"EXIST", 2, fnExist, 0, deferExist},
+    {"HHV", 2, fnHhv, 0, deferHhv}, {"LLV", 2, fnLlv, 0, deferLlv}, {"HHVBARS", 2, fnHhvbars}, {"LLVBARS", 2, fnLlvbars},
+    {"STD", 2, fnStd, 0, deferStd}, {"STDP", 2, fnStdp, 0, deferStdp}, {"VAR", 2, fnVar, 0, deferVar}, {"VARP", 2, fnVarp, 0, deferVarp}, {"AVEDEV", 2, fnAvedev},
+    {"WMA", 2, fnWma}, {"SLOPE", 2, fnSlope}, {"FORCAST", 2, fnForcast}, {"REF", 2, fnRef, kCopiesFirst, deferRef},
     {"LAST", 3, fnLast}, {"SUMBARS", 2, fnSumbars},
     // Recursive averages.
-    {"EMA", 2, fnEma}, {"EXPMA", 2, fnEma}, {"SMA", 3, fnSma}, {"DMA", 2, fnDma}, {"EXPMEMA", 2, fnExpmema},
+    {"EMA", 2, fnEma, 0, deferEma}, {"EXPMA", 2, fnEma, 0, deferEma}, {"SMA", 3, fnSma, 0, deferSma}, {"DMA", 2, fnDma, 0, deferDma}, {"EXPMEMA", 2, fnExpmema},
     // Events and states.
     {"CROSS", 2, fnCross}, {"LONGCROSS", 3, fnLongcross}, {"FILTER", 2, fnFilter}, {"FILTERX", 2, fnFilterx},
     {"BACKSET", 2, fnBackset}, {"BARSCOUNT", 1, fnBarscount}, {"BARSSINCE", 1, fnBarssince},

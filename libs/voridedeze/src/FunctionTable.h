@@ -13,6 +13,9 @@ struct FunctionDef {
     int arity;
     BuiltinFunction function;
     unsigned flags = 0;
+    // Queues the call on the context's stream instead of computing it, or
+    // returns false without side effects (the call then runs as usual).
+    BuiltinFunction defer = nullptr;
 };
 
 // The first argument is only copied cell by cell, never computed with: it

@@ -142,14 +142,18 @@ bool Interpreter::run()
         statementName_ = nullptr;
         position_ = 0;
         for (Op &op : ctx_.program.ops) {
-            if (!step(op))
+            if (!step(op)) {
+                ctx_.stream.flush(ctx_);  // what ran before the failure stays readable
                 return false;
+            }
             ++position_;
         }
+        ctx_.stream.flush(ctx_);
         if (!ctx_.stack.empty())
             return fail("the program ends inside a statement (%zu value(s) on the stack)", ctx_.stack.size());
         return true;
     } catch (const std::bad_alloc &) {
+        ctx_.stream.flush(ctx_);
         return fail("out of memory for %d bars", ctx_.bars);
     }
 }
@@ -224,6 +228,8 @@ bool Interpreter::resolveData(FmlContext &ctx, int externalSlot, Value &out)
                 return false;
             }
             e.resolved = true;
+            if (e.argument.content == FmlArgument::Content::Numbers && !e.argument.literal && e.argument.count == ctx.bars)
+                e.argument.scanAhead();
         }
     }
     out = Value();
@@ -258,14 +264,16 @@ bool Interpreter::verify(FmlContext &ctx, Value &v)
         return true;
     FmlArgument *source = v.source;
     if (!source->verified) {
-        const int bad = source->firstNonFinite();
+        const int bad = source->scanned ? source->scannedBad : source->firstNonFinite();
         if (bad >= 0) {
             ctx.error = "'" + source->name + "' holds a value that is not finite at " + std::to_string(bad);
             return false;
         }
         source->verified = true;
     }
-    if (v.kind == Kind::Series)
+    // The data's shape describes the data only, not a shifted copy of it
+    // (REF carries its operand's check to its result).
+    if (v.kind == Kind::Series && v.data == source->numbers())
         v.validFrom = source->shape;
     v.source = nullptr;
     return true;
@@ -390,13 +398,17 @@ bool Interpreter::call(const Op &op)
             }
         }
     }
-    if (op.host >= 0) {
-        if (!callHost(op.host, args, arity, result))
-            return false;
-    } else {
-        Call c(ctx_, op.builtin->name);
-        if (!op.builtin->function(c, args, result))
-            return fail("%s", ctx_.error.c_str());
+    if (!deferred(op, args, arity, result)) {
+        if (readsQueued(args, arity))
+            ctx_.stream.flush(ctx_);
+        if (op.host >= 0) {
+            if (!callHost(op.host, args, arity, result))
+                return false;
+        } else {
+            Call c(ctx_, op.builtin->name);
+            if (!op.builtin->function(c, args, result))
+                return fail("%s", ctx_.error.c_str());
+        }
     }
     if (cacheable && (result.kind == Kind::Number || result.kind == Kind::Series)) {
         // The result's buffer stays for the run; pushes of it borrow.
@@ -405,7 +417,12 @@ bool Interpreter::call(const Op &op)
         ctx_.cache.push_back(key);
     }
     for (int i = 0; i < arity; ++i) {
-        if (args[i].buffer >= 0 && args[i].buffer != result.buffer)
+        if (args[i].buffer < 0 || args[i].buffer == result.buffer)
+            continue;
+        // A queued kernel may still read the buffer.
+        if (ctx_.stream.pending())
+            ctx_.stream.releaseLater(args[i].buffer);
+        else
             ctx_.pool.release(args[i].buffer);
     }
     if (result.kind == Kind::Series && carried != nullptr && !carried->verified)
@@ -413,6 +430,25 @@ bool Interpreter::call(const Op &op)
     stack.resize(stack.size() - static_cast<size_t>(arity));
     stack.push_back(result);
     return true;
+}
+
+bool Interpreter::deferred(const Op &op, Value *args, int arity, Value &result)
+{
+    if (op.host >= 0 || op.builtin == nullptr || op.builtin->defer == nullptr || ctx_.bars < 1 || !ctx_.stream.queueing())
+        return false;
+    Call c(ctx_, op.builtin->name);
+    return op.builtin->defer(c, args, result);
+}
+
+bool Interpreter::readsQueued(const Value *args, int arity) const
+{
+    if (!ctx_.stream.pending())
+        return false;
+    for (int i = 0; i < arity; ++i) {
+        if (args[i].kind == Kind::Series && ctx_.stream.holds(args[i].data))
+            return true;
+    }
+    return false;
 }
 
 bool Interpreter::output(const Op &op)

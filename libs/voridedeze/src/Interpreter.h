@@ -1,5 +1,6 @@
 // Interpreter: compiles a context's op list once and runs it statement by
-// statement, each statement as a vector over all bars.
+// statement, each statement as a vector over all bars; calls with
+// stretch-wise kernels are queued and run together (see Stream).
 #pragma once
 
 #include "Context.h"
@@ -28,6 +29,10 @@ private:
     bool call(const Op &op);
     bool callHost(int host, Value *args, int argc, Value &result);
     bool output(const Op &op);
+    // Queues a call whose kernel runs a stretch of bars at a time.
+    bool deferred(const Op &op, Value *args, int arity, Value &result);
+    // True when an operand is still to be computed by the queue.
+    bool readsQueued(const Value *args, int arity) const;
     bool fail(const char *format, ...) __attribute__((format(printf, 2, 3)));
 
     FmlVm &vm_;

@@ -6,6 +6,8 @@
 //   The state is kept in double precision.
 #include <algorithm>
 
+#include "Simd.h"
+
 #include "Builtins.h"
 
 namespace vdz {
@@ -58,6 +60,80 @@ const FmlContext::PowerTable &powerTable(FmlContext &ctx, double b, int seg)
     return t;
 }
 
+// Adds a lane's carried-in value, scaled by the powers, to its local values.
+inline void correct(float *o, int length, float carried, const float *powerF)
+{
+    for (int t = 0; t < length; ++t) {
+        const float v = o[t] + carried * powerF[t];
+        o[t] = std::fabs(v) <= FLT_MAX ? v : kInvalid;  // rounding at the edge of float range
+    }
+}
+
+#if VDZ_AVX2
+VDZ_TARGET_AVX2 void correctAvx2(float *o, int length, float carried, const float *powerF)
+{
+    correct(o, length, carried, powerF);
+}
+
+// 8 x 8 floats: rows become columns.
+VDZ_TARGET_AVX2 inline void transpose8(__m256 r[8])
+{
+    const __m256 t0 = _mm256_unpacklo_ps(r[0], r[1]), t1 = _mm256_unpackhi_ps(r[0], r[1]);
+    const __m256 t2 = _mm256_unpacklo_ps(r[2], r[3]), t3 = _mm256_unpackhi_ps(r[2], r[3]);
+    const __m256 t4 = _mm256_unpacklo_ps(r[4], r[5]), t5 = _mm256_unpackhi_ps(r[4], r[5]);
+    const __m256 t6 = _mm256_unpacklo_ps(r[6], r[7]), t7 = _mm256_unpackhi_ps(r[6], r[7]);
+    const __m256 u0 = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m256 u1 = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(3, 2, 3, 2));
+    const __m256 u2 = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m256 u3 = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(3, 2, 3, 2));
+    const __m256 u4 = _mm256_shuffle_ps(t4, t6, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m256 u5 = _mm256_shuffle_ps(t4, t6, _MM_SHUFFLE(3, 2, 3, 2));
+    const __m256 u6 = _mm256_shuffle_ps(t5, t7, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m256 u7 = _mm256_shuffle_ps(t5, t7, _MM_SHUFFLE(3, 2, 3, 2));
+    r[0] = _mm256_permute2f128_ps(u0, u4, 0x20);
+    r[1] = _mm256_permute2f128_ps(u1, u5, 0x20);
+    r[2] = _mm256_permute2f128_ps(u2, u6, 0x20);
+    r[3] = _mm256_permute2f128_ps(u3, u7, 0x20);
+    r[4] = _mm256_permute2f128_ps(u0, u4, 0x31);
+    r[5] = _mm256_permute2f128_ps(u1, u5, 0x31);
+    r[6] = _mm256_permute2f128_ps(u2, u6, 0x31);
+    r[7] = _mm256_permute2f128_ps(u3, u7, 0x31);
+}
+
+// The side-by-side steps of recurseBlock's lanes, eight bars of each lane
+// at a time: the lanes' values at one bar are transposed into one vector,
+// so the eight recurrences advance with four-wide double arithmetic. The
+// same products and sums in the same order as the scalar steps (this
+// target has no fused multiply-add), so the same bits. Returns the number
+// of steps done; y holds each lane's value after them.
+VDZ_TARGET_AVX2 int laneStepsAvx2(const float *x, float *out, int seg, int steps, double a, double b,
+                                                  double y[kLanes])
+{
+    const __m256d va = _mm256_set1_pd(a), vb = _mm256_set1_pd(b);
+    __m256d low = _mm256_loadu_pd(y), high = _mm256_loadu_pd(y + 4);
+    const int whole = steps - steps % 8;
+    __m256 r[8];
+    for (int t = 0; t < whole; t += 8) {
+        for (int k = 0; k < kLanes; ++k)
+            r[k] = _mm256_loadu_ps(x + k * seg + t);
+        transpose8(r);
+        for (int step = 0; step < 8; ++step) {
+            const __m256d xl = _mm256_cvtps_pd(_mm256_castps256_ps128(r[step]));
+            const __m256d xh = _mm256_cvtps_pd(_mm256_extractf128_ps(r[step], 1));
+            low = _mm256_add_pd(_mm256_mul_pd(va, xl), _mm256_mul_pd(vb, low));
+            high = _mm256_add_pd(_mm256_mul_pd(va, xh), _mm256_mul_pd(vb, high));
+            r[step] = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm256_cvtpd_ps(low)), _mm256_cvtpd_ps(high), 1);
+        }
+        transpose8(r);
+        for (int k = 0; k < kLanes; ++k)
+            _mm256_storeu_ps(out + k * seg + t, r[k]);
+    }
+    _mm256_storeu_pd(y, low);
+    _mm256_storeu_pd(y + 4, high);
+    return whole;
+}
+#endif
+
 // y[j] = a x[j] + b y[j - 1] for one block, y[-1] = previous. The block is
 // cut into kLanes segments whose recurrences (started from 0, the first
 // from `previous`) run side by side, so the latency of one chain is paid
@@ -80,7 +156,15 @@ double recurseBlock(Call &c, const float *x, int len, double a, double previous,
                 *x6 = x + 6 * seg, *x7 = x + 7 * seg;
     float *o0 = out, *o1 = out + seg, *o2 = out + 2 * seg, *o3 = out + 3 * seg, *o4 = out + 4 * seg, *o5 = out + 5 * seg,
           *o6 = out + 6 * seg, *o7 = out + 7 * seg;
-    for (int t = 0; t < lastLength; ++t) {
+    int t = 0;
+#if VDZ_AVX2
+    if (hasAvx2()) {
+        double y[kLanes] = {y0, y1, y2, y3, y4, y5, y6, y7};
+        t = laneStepsAvx2(x, out, seg, lastLength, a, b, y);
+        y0 = y[0], y1 = y[1], y2 = y[2], y3 = y[3], y4 = y[4], y5 = y[5], y6 = y[6], y7 = y[7];
+    }
+#endif
+    for (; t < lastLength; ++t) {
         y0 = a * x0[t] + b * y0;
         y1 = a * x1[t] + b * y1;
         y2 = a * x2[t] + b * y2;
@@ -129,10 +213,12 @@ double recurseBlock(Call &c, const float *x, int len, double a, double previous,
         float *o = out + k * seg;
         const int length = k == kLanes - 1 ? lastLength : seg;
         const float carried = static_cast<float>(carry);
-        for (int t = 0; t < length; ++t) {
-            const float v = o[t] + carried * powerF[t];
-            o[t] = std::fabs(v) <= FLT_MAX ? v : kInvalid;  // rounding at the edge of float range
-        }
+#if VDZ_AVX2
+        if (hasAvx2())
+            correctAvx2(o, length, carried, powerF);
+        else
+#endif
+            correct(o, length, carried, powerF);
         carry = last[k] + carry * power[length - 1];
     }
     return carry;
@@ -207,6 +293,73 @@ bool smoothing(Call &c, Value *a, Value &r, double N, double weight)
     return true;
 }
 
+
+// The queued form of recurse: the same runs, blocks and tails, found as the
+// input arrives. A block of lanes is cut only where today's whole-run walk
+// cuts one: a full block needs kBlock valid inputs ahead, the final block
+// and the plain tail need the run's end, so the kernel may lag its input
+// by up to one block.
+void recurseStretch(StreamNode &s, int limit)
+{
+    constexpr int kBlock = kLanes * kLaneLength;
+    const float *x = s.in[0];
+    float *out = s.out;
+    const double a = s.weight;
+    const double b = 1.0 - a;
+    Call c(*s.ctx, "recursive average");
+    int i = s.done;
+    while (i < limit) {
+        if (!s.inRun) {
+            if (x[i] == kInvalid) {
+                out[i++] = kInvalid;
+                continue;
+            }
+            s.inRun = true;
+            s.y = x[i];
+            out[i] = x[i];
+            s.scanned = ++i;
+            continue;
+        }
+        const int end = s.validEnd(s.scanned > i ? s.scanned : i, limit, kInvalid);
+        s.scanned = end;
+        const bool runEnds = end < limit || limit == s.bars;
+        int remaining = end - i;
+        if (!runEnds) {
+            while (remaining >= kBlock) {
+                s.y = recurseBlock(c, x + i, kBlock, a, s.y, out + i);
+                i += kBlock;
+                remaining -= kBlock;
+            }
+            break;
+        }
+        while (remaining >= 64 * kLanes) {
+            const int length = remaining < kBlock ? remaining : kBlock;
+            s.y = recurseBlock(c, x + i, length, a, s.y, out + i);
+            i += length;
+            remaining -= length;
+        }
+        double y = s.y;
+        for (; i < end; ++i) {
+            y = a * x[i] + b * y;
+            out[i] = static_cast<float>(y);
+        }
+        s.y = y;
+        s.inRun = false;
+    }
+    s.done = i;
+}
+
+// Queues the recursion of a series X with a fixed weight; false when X is
+// a number (the usual path broadcasts it).
+bool deferRecursion(Call &c, Value *a, Value &r, double weight)
+{
+    if (a[0].kind != Kind::Series)
+        return false;
+    float *out = c.newSeries(r);
+    c.ctx.stream.add(c.ctx, recurseStretch, a, 1, out).weight = weight;
+    return true;
+}
+
 }  // namespace
 
 // EMA(X, N), and its other name EXPMA(X, N): a = 2 / (N + 1). N = 0: no value.
@@ -216,6 +369,14 @@ bool fnEma(Call &c, Value *a, Value &r)
     if (!c.series(a, 0) || !c.length(a, 1, N))
         return false;
     return smoothing(c, a, r, N, 2.0 / (N + 1.0));
+}
+
+bool deferEma(Call &c, Value *a, Value &r)
+{
+    if (a[1].kind != Kind::Number || !isValid(a[1].number) || !(a[1].number > 0.0f))
+        return false;
+    double N;
+    return c.length(a, 1, N) && N > 0.0 && deferRecursion(c, a, r, 2.0 / (N + 1.0));
 }
 
 // SMA(X, N, M): a = M / N, 0 < M <= N (else the run fails). N = 0: no value.
@@ -230,6 +391,19 @@ bool fnSma(Call &c, Value *a, Value &r)
     if (!isValid(M) || M <= 0.0f || static_cast<double>(M) > N)
         return c.fail("M must lie in (0, N], got %g for N = %g", static_cast<double>(M), N);
     return smoothing(c, a, r, N, static_cast<double>(M) / N);
+}
+
+bool deferSma(Call &c, Value *a, Value &r)
+{
+    if (a[1].kind != Kind::Number || a[2].kind != Kind::Number || !isValid(a[1].number) || !(a[1].number > 0.0f))
+        return false;
+    double N;
+    if (!c.length(a, 1, N) || N == 0.0)
+        return false;
+    const float M = a[2].number;
+    if (!isValid(M) || M <= 0.0f || static_cast<double>(M) > N)
+        return false;
+    return deferRecursion(c, a, r, static_cast<double>(M) / N);
 }
 
 // DMA(X, A): the weight a = A, a number or a series read at each bar. A bar
@@ -266,6 +440,16 @@ bool fnDma(Call &c, Value *a, Value &r)
         out[i] = static_cast<float>(y);
     }
     return true;
+}
+
+bool deferDma(Call &c, Value *a, Value &r)
+{
+    if (a[1].kind != Kind::Number)
+        return false;
+    const float w = a[1].number;
+    if (w == kInvalid || !(w > 0.0f && w <= 1.0f))
+        return false;
+    return deferRecursion(c, a, r, w);
 }
 
 // EXPMEMA(X, N): like EMA (a = 2 / (N + 1)) but seeded with the mean of a

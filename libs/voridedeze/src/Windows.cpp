@@ -209,6 +209,112 @@ struct NonZero {
 constexpr Identity identity{};
 constexpr NonZero nonZero{};
 
+struct MeanOf {
+    float operator()(double s, int size) const { return toFloat(s / size); }
+};
+struct SumOf {
+    float operator()(double s, int) const { return toFloat(s); }
+};
+struct CountOf {
+    float operator()(double s, int) const { return static_cast<float>(s); }
+};
+struct AllOf {
+    float operator()(double s, int size) const { return s >= size ? 1.0f : 0.0f; }
+};
+struct AnyOf {
+    float operator()(double s, int) const { return s > 0.0 ? 1.0f : 0.0f; }
+};
+
+// Runs of valid values for the queued window kernels, found as the input
+// arrives: calls start(i) at a run's first bar and segment(from, to) for
+// each stretch of the run's bars in [done, limit) (the run began at
+// s.runStart); bars without value get kInvalid. With s.flag (firstOnly),
+// bars after the first run have no value either.
+template <typename Start, typename Segment>
+void runsStretch(StreamNode &s, int limit, Start start, Segment segment)
+{
+    const float *x = s.in[0];
+    float *out = s.out;
+    int i = s.done;
+    while (i < limit) {
+        if (x[i] == kInvalid) {
+            out[i++] = kInvalid;
+            if (s.inRun)
+                s.firstDone = s.flag;
+            s.inRun = false;
+            continue;
+        }
+        if (s.firstDone) {
+            out[i++] = kInvalid;
+            continue;
+        }
+        if (!s.inRun) {
+            s.inRun = true;
+            s.runStart = i;
+            start(i);
+        }
+        const int end = s.validEnd(i, limit, kInvalid);
+        segment(i, end);
+        i = end;
+    }
+    s.done = limit;
+}
+
+// slidingSum, a stretch at a time (flag: N = 0 counts from the first run).
+template <typename F, typename Finish>
+void slidingStretch(StreamNode &s, int limit)
+{
+    const F f{};
+    const Finish finish{};
+    const int N = s.N;
+    const float *x = s.in[0];
+    float *out = s.out;
+    runsStretch(s, limit, [&](int) { s.sum = 0.0; }, [&](int from, int to) {
+        double sum = s.sum;
+        int i = from;
+        if (N == 0) {
+            for (; i < to; ++i) {
+                sum += f(x[i]);
+                out[i] = finish(sum, i - s.runStart + 1);
+            }
+            s.sum = sum;
+            return;
+        }
+        // Warm-up, then the first full window, then windows that drop a bar.
+        const int full = s.runStart + N - 1;
+        for (; i < to && i < full; ++i) {
+            sum += f(x[i]);
+            out[i] = kInvalid;
+        }
+        if (i < to && i == full) {
+            sum += f(x[i]);
+            out[i] = finish(sum, N);
+            ++i;
+        }
+        for (; i < to; ++i) {
+            sum += f(x[i]);
+            sum -= f(x[i - N]);
+            out[i] = finish(sum, N);
+        }
+        s.sum = sum;
+    });
+}
+
+template <typename F, typename Finish>
+bool deferSliding(Call &c, Value *a, Value &r, bool zeroIsAll)
+{
+    if (a[0].kind != Kind::Series || a[1].kind != Kind::Number || !isValid(a[1].number) || !(a[1].number >= 0.0f))
+        return false;
+    int N;
+    if (!c.count(a, 1, N) || (N == 0 && !zeroIsAll))
+        return false;
+    float *out = c.newSeries(r);
+    StreamNode &node = c.ctx.stream.add(c.ctx, slidingStretch<F, Finish>, a, 2, out);
+    node.N = N;
+    node.flag = N == 0;
+    return true;
+}
+
 // Window extremes of a clean run in O(n) without branches (van Herk / Gil
 // and Werman): with blocks of N bars, prefix[i] is the extreme from i's
 // block start to i, suffix[i] from i to its block end, and the window
@@ -366,35 +472,204 @@ bool varianceFamily(Call &c, Value *a, Value &r, int minimumN, Finish finish)
     return true;
 }
 
+struct SampleDeviation {
+    double operator()(double m2, int N) const { return std::sqrt(m2 / (N - 1)); }
+};
+struct PopulationDeviation {
+    double operator()(double m2, int N) const { return std::sqrt(m2 / N); }
+};
+struct SampleVariance {
+    double operator()(double m2, int N) const { return m2 / (N - 1); }
+};
+struct PopulationVariance {
+    double operator()(double m2, int N) const { return m2 / N; }
+};
+
+// varianceFamily's run kernel, a stretch at a time.
+template <typename Finish>
+void varianceStretch(StreamNode &s, int limit)
+{
+    const Finish finish{};
+    const int N = s.N;
+    const int period = std::max(N, 1024);
+    const double inverseN = 1.0 / N;
+    const float *x = s.in[0];
+    float *out = s.out;
+    runsStretch(s, limit, [&](int i) {
+        s.shift = x[i];
+        s.s1 = s.s2 = 0.0;
+        s.sinceExact = 0;
+    }, [&](int from, int to) {
+        double shift = s.shift, s1 = s.s1, s2 = s.s2;
+        int sinceExact = s.sinceExact;
+        const int runStart = s.runStart;
+        for (int i = from; i < to; ++i) {
+            const int j = i - runStart;
+            const double d = x[i] - shift;
+            s1 += d;
+            s2 += d * d;
+            if (j >= N) {
+                const double e = x[i - N] - shift;
+                s1 -= e;
+                s2 -= e * e;
+            }
+            if (j < N - 1) {
+                out[i] = kInvalid;
+                continue;
+            }
+            if (++sinceExact >= period) {
+                sinceExact = 0;
+                shift = x[i - N + 1];
+                s1 = s2 = 0.0;
+                for (int k = i - N + 1; k <= i; ++k) {
+                    const double e = x[k] - shift;
+                    s1 += e;
+                    s2 += e * e;
+                }
+            }
+            double m2 = s2 - s1 * s1 * inverseN;
+            if (m2 < 0.0)
+                m2 = 0.0;
+            out[i] = toFloat(finish(m2, N));
+        }
+        s.shift = shift;
+        s.s1 = s1;
+        s.s2 = s2;
+        s.sinceExact = sinceExact;
+    });
+}
+
+template <typename Finish>
+bool deferVariance(Call &c, Value *a, Value &r, int minimumN)
+{
+    if (a[0].kind != Kind::Series || a[1].kind != Kind::Number || !isValid(a[1].number) || !(a[1].number >= 0.0f))
+        return false;
+    int N;
+    if (!c.count(a, 1, N) || N < minimumN)
+        return false;
+    float *out = c.newSeries(r);
+    c.ctx.stream.add(c.ctx, varianceStretch<Finish>, a, 2, out).N = N;
+    return true;
+}
+
+// blockExtremes, a stretch at a time: prefix extremes of each block of N
+// bars (from the run's start) go to out, a block's suffix extremes to
+// scratch once its last bar is in, and bar i combines them as
+// blockExtremes does (the block holding i - N + 1 ends at i or before, so
+// it is always complete).
+template <bool Highest>
+void extremeStretch(StreamNode &s, int limit)
+{
+    auto pick = [](float p, float q) { return Highest ? (p > q ? p : q) : (p < q ? p : q); };
+    const int N = s.N;
+    const float *x = s.in[0];
+    float *out = s.out;
+    float *suffix = s.scratch;
+    runsStretch(s, limit, [](int) {}, [&](int from, int to) {
+        const int runStart = s.runStart;
+        float extreme = s.extreme;
+        int inBlock = (from - runStart) % N;
+        for (int i = from; i < to; ++i) {
+            extreme = inBlock == 0 ? x[i] : pick(extreme, x[i]);
+            if (++inBlock < N) {
+                out[i] = i - runStart < N - 1 ? kInvalid : pick(suffix[i - N + 1], extreme);
+                continue;
+            }
+            inBlock = 0;
+            float run = x[i];
+            suffix[i] = run;
+            for (int k = i - 1; k > i - N; --k) {
+                run = pick(run, x[k]);
+                suffix[k] = run;
+            }
+            out[i] = i - runStart < N - 1 ? kInvalid : pick(suffix[i - N + 1], extreme);
+        }
+        s.extreme = extreme;
+    });
+}
+
+template <bool Highest>
+bool deferExtreme(Call &c, Value *a, Value &r)
+{
+    if (a[0].kind != Kind::Series || a[1].kind != Kind::Number || !isValid(a[1].number) || !(a[1].number >= 0.0f))
+        return false;
+    int N;
+    if (!c.count(a, 1, N) || N == 0)
+        return false;
+    float *out = c.newSeries(r);
+    Value scratch;
+    float *suffix = c.newSeries(scratch);
+    StreamNode &node = c.ctx.stream.add(c.ctx, extremeStretch<Highest>, a, 2, out);
+    node.N = N;
+    node.scratch = suffix;
+    node.scratchBuffer = scratch.buffer;
+    return true;
+}
+
+// REF with a number N, a stretch at a time; cells copied bit for bit.
+void refStretch(StreamNode &s, int limit)
+{
+    const int N = s.N;
+    int i = s.done;
+    for (; i < limit && i < N; ++i)
+        s.out[i] = kInvalid;
+    if (i < limit)
+        std::memcpy(s.out + i, s.in[0] + (i - N), sizeof(float) * static_cast<size_t>(limit - i));
+    s.done = limit;
+}
+
 }  // namespace
+
+bool deferMa(Call &c, Value *a, Value &r) { return deferSliding<Identity, MeanOf>(c, a, r, false); }
+bool deferSum(Call &c, Value *a, Value &r) { return deferSliding<Identity, SumOf>(c, a, r, true); }
+bool deferCount(Call &c, Value *a, Value &r) { return deferSliding<NonZero, CountOf>(c, a, r, true); }
+bool deferEvery(Call &c, Value *a, Value &r) { return deferSliding<NonZero, AllOf>(c, a, r, true); }
+bool deferExist(Call &c, Value *a, Value &r) { return deferSliding<NonZero, AnyOf>(c, a, r, true); }
+bool deferStd(Call &c, Value *a, Value &r) { return deferVariance<SampleDeviation>(c, a, r, 2); }
+bool deferStdp(Call &c, Value *a, Value &r) { return deferVariance<PopulationDeviation>(c, a, r, 1); }
+bool deferVar(Call &c, Value *a, Value &r) { return deferVariance<SampleVariance>(c, a, r, 2); }
+bool deferVarp(Call &c, Value *a, Value &r) { return deferVariance<PopulationVariance>(c, a, r, 1); }
+bool deferHhv(Call &c, Value *a, Value &r) { return deferExtreme<true>(c, a, r); }
+bool deferLlv(Call &c, Value *a, Value &r) { return deferExtreme<false>(c, a, r); }
+bool deferRef(Call &c, Value *a, Value &r)
+{
+    if (a[0].kind != Kind::Series || a[1].kind != Kind::Number || !isValid(a[1].number) || !(a[1].number >= 0.0f))
+        return false;
+    int N;
+    if (!c.count(a, 1, N))
+        return false;
+    float *out = c.newSeries(r);
+    c.ctx.stream.add(c.ctx, refStretch, a, 2, out).N = std::min(N, c.bars);
+    return true;
+}
 
 // MA(X, N): mean of the window. N = 0: no value. N may be a series.
 bool fnMa(Call &c, Value *a, Value &r)
 {
-    return sumFamily(c, a, r, false, identity, [](double s, int size) { return toFloat(s / size); });
+    return sumFamily(c, a, r, false, identity, MeanOf{});
 }
 // SUM(X, N): sum of the window. N = 0: every bar so far. N may be a series.
 bool fnSum(Call &c, Value *a, Value &r)
 {
-    return sumFamily(c, a, r, true, identity, [](double s, int) { return toFloat(s); });
+    return sumFamily(c, a, r, true, identity, SumOf{});
 }
 // COUNT(X, N): bars of the window where X is nonzero. N = 0: every bar so
 // far. N may be a series.
 bool fnCount(Call &c, Value *a, Value &r)
 {
-    return sumFamily(c, a, r, true, nonZero, [](double s, int) { return static_cast<float>(s); });
+    return sumFamily(c, a, r, true, nonZero, CountOf{});
 }
 // EVERY(X, N): 1 when X is nonzero on every bar of the window, else 0.
 // N = 0: every bar so far. N may be a series.
 bool fnEvery(Call &c, Value *a, Value &r)
 {
-    return sumFamily(c, a, r, true, nonZero, [](double s, int size) { return s >= size ? 1.0f : 0.0f; });
+    return sumFamily(c, a, r, true, nonZero, AllOf{});
 }
 // EXIST(X, N): 1 when X is nonzero on some bar of the window, else 0.
 // N = 0: every bar so far. N may be a series.
 bool fnExist(Call &c, Value *a, Value &r)
 {
-    return sumFamily(c, a, r, true, nonZero, [](double s, int) { return s > 0.0 ? 1.0f : 0.0f; });
+    return sumFamily(c, a, r, true, nonZero, AnyOf{});
 }
 // HHV(X, N), LLV(X, N): highest and lowest value of the window. N = 0:
 // every bar so far. N may be a series.
@@ -408,22 +683,22 @@ bool fnLlvbars(Call &c, Value *a, Value &r) { return extremeFamily(c, a, r, fals
 // STD(X, N): sample standard deviation (divisor N - 1); N < 2: no value.
 bool fnStd(Call &c, Value *a, Value &r)
 {
-    return varianceFamily(c, a, r, 2, [](double m2, int N) { return std::sqrt(m2 / (N - 1)); });
+    return varianceFamily(c, a, r, 2, SampleDeviation{});
 }
 // STDP(X, N): population standard deviation (divisor N); N = 0: no value.
 bool fnStdp(Call &c, Value *a, Value &r)
 {
-    return varianceFamily(c, a, r, 1, [](double m2, int N) { return std::sqrt(m2 / N); });
+    return varianceFamily(c, a, r, 1, PopulationDeviation{});
 }
 // VAR(X, N): sample variance (divisor N - 1); N < 2: no value.
 bool fnVar(Call &c, Value *a, Value &r)
 {
-    return varianceFamily(c, a, r, 2, [](double m2, int N) { return m2 / (N - 1); });
+    return varianceFamily(c, a, r, 2, SampleVariance{});
 }
 // VARP(X, N): population variance (divisor N); N = 0: no value.
 bool fnVarp(Call &c, Value *a, Value &r)
 {
-    return varianceFamily(c, a, r, 1, [](double m2, int N) { return m2 / N; });
+    return varianceFamily(c, a, r, 1, PopulationVariance{});
 }
 
 // AVEDEV(X, N): mean absolute deviation from the window's mean; N = 0: no
