@@ -274,25 +274,19 @@ FocusScope {
             panelStack.mainPanel.chart.setDividendCmd(cmd)
     }
 
-    // Interval statistics: the user drags the range on the main chart where
-    // the chart offers that; otherwise the shown bars are the first range,
-    // and the dialog's dates pick another.
+    // Interval statistics: the user drags the range on the main chart; the
+    // dialog's dates then pick another.
     function startIntervalStatistics() {
         var main = panelStack.mainPanel
         if (!main || viewKind() !== "kline")
             return
-        var chart = main.chart
-        if (typeof chart.startIS === "function")
-            chart.startIS()
-        else
-            chart.setISStartEndIndex(chart.getBegin(), chart.getEnd())
+        main.chart.startIS()
     }
 
     function endIntervalStatistics(chart) {
         if (!chart)
             return
-        if (typeof chart.clearIS === "function")
-            chart.clearIS()
+        chart.clearIS()
         chart.setPaintBoardActive(false)
         chart.update()
     }

@@ -465,17 +465,24 @@ TestCase {
         verify(view.activeFocus)
     }
 
-    function test_intervalStatisticsOfTheShownBarsThenPickedDates() {
+    function test_intervalStatisticsOfADraggedRangeThenPickedDates() {
         openKLine(33)
         var chart = mainChart()
         var dialog = findObject("intervalDialog")
         rightPress(mainPanel(), 400, 150)
         tryVerify(function () { return menu().opened })
         clickEntry(menu(), "menuIntervalStatistics")
-        tryVerify(function () { return dialog.opened }, 2000, "the statistics of the shown bars")
-        compare(dialog.valueOf("总数"), (chart.getEnd() - chart.getBegin() + 1) + "个")
+        var first = chart.getXPoint(300)
+        var last = chart.getXPoint(420)
+        verify(last > first)
+        mousePress(mainPanel(), 300, 150, Qt.LeftButton)
+        mouseMove(mainPanel(), 360, 150, -1, Qt.LeftButton)
+        mouseMove(mainPanel(), 420, 150, -1, Qt.LeftButton)
+        mouseRelease(mainPanel(), 420, 150, Qt.LeftButton)
+        tryVerify(function () { return dialog.opened }, 2000, "the statistics of the dragged bars")
+        compare(dialog.valueOf("总数"), (last - first + 1) + "个")
         var d = chart.getDecimal()
-        compare(dialog.valueOf("终止价"), chart.getPosDataF(chart.getEnd(), "close").toFixed(d))
+        compare(dialog.valueOf("终止价"), chart.getPosDataF(last, "close").toFixed(d))
 
         var dates = dialog.stats.dates
         var count = dates.length
