@@ -40,7 +40,7 @@ struct StreamNode {
     // Parameters.
     int N = 0;
     double weight = 0.0;
-    bool flag = false;                     // kernel-specific (firstOnly, highest)
+    bool flag = false;                     // window sums: N = 0 counts from the first run only
     float *scratch = nullptr;
     int scratchBuffer = -1;
 
