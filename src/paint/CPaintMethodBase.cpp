@@ -194,7 +194,9 @@ PaintAnchor CPaintMethodBase::anchorFromPixel(int x, int y, const PaintAnchor& p
         return previous;
     PaintAnchor anchor = previous;
     const float pitch = pane->pitch();
-    const int slot = pitch > 0.0f ? int(std::trunc(float(x - pane->rect.left()) / pitch)) : 0;
+    // Floor, not truncation: a point left of the pane (a figure moved past
+    // the first visible bar) belongs to the bar whose slot holds it.
+    const int slot = pitch > 0.0f ? int(std::floor(float(x - pane->rect.left()) / pitch)) : 0;
     int index = m_chart->getBegin() + slot;
     index = qMin(index, m_chart->getEnd());
     anchor.index = qMax(index, 0);
@@ -212,7 +214,20 @@ QPoint CPaintMethodBase::pixelFromAnchor(const PaintAnchor& anchor, const QPoint
     const float x = pane->pitch() * float(anchor.index - m_chart->getBegin()) + float(pane->rect.left()) +
                     pane->bar_width * 0.5f;
     const float y = (pane->max - anchor.price) * pane->valueFactor() + float(pane->rect.top());
-    return QPoint(int(std::trunc(x)), int(std::trunc(y)));
+    return QPoint(pixelCoordinate(x), pixelCoordinate(y));
+}
+
+// A price read back from a row lands a rounding error above or below it; the
+// small bias keeps truncation on the row the point was set on. Far-off values
+// (a saved price of 1e30) are held to a range an int and the painter take.
+int CPaintMethodBase::pixelCoordinate(float value) {
+    constexpr float kRowBias = 1.0e-3f;
+    constexpr float kFarOff = 1.0e7f;
+    if (!(value == value))
+        return 0;
+    // Truncation runs toward zero; the bias points away from zero.
+    const float biased = value < 0.0f ? value - kRowBias : value + kRowBias;
+    return int(std::trunc(qBound(-kFarOff, biased, kFarOff)));
 }
 
 float CPaintMethodBase::priceAtY(int y) const {
@@ -341,6 +356,10 @@ void CPaintMethodBase::readCommonKeys(const QJsonObject& node) {
         {"kmid_time", "kmid_price", &m_mid, &m_midX, &m_midY},
     };
     for (const PointKeys& p : points) {
+        // Every figure writes the middle keys; only a three-point figure has
+        // a middle point to read back (else a stray handle would sit at bar 0).
+        if (p.anchor == &m_mid && !m_threePoint)
+            continue;
         const bool hasTime = readUInt(node, p.time, p.anchor->time);
         const bool hasPrice = readFloat(node, p.price, p.anchor->price);
         if ((hasTime || hasPrice) && !isSet(*p.x, *p.y)) {

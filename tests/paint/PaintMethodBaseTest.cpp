@@ -408,6 +408,56 @@ TEST(FigureLoadTest, IndicesFollowBarsPrependedSinceSaving) {
     EXPECT_EQ(loaded.endAnchor().index, 80);
 }
 
+// A point set on a pixel stays on that pixel when update() recomputes it
+// from its anchor, whatever rounding the price took on the way.
+TEST_F(FigureBaseTest, PointsStayOnTheirPixelsThroughTheirAnchors) {
+    for (int y = 20; y < 420; y += 7) {
+        for (int x : {60, 64, 65, 131, 299}) {
+            figure.setStartPoint(x, y);
+            const QPoint set = figure.pixelFromAnchor(figure.startAnchor());
+            const int barCentre = chart.xOfBar(figure.startAnchor().index);
+            ASSERT_EQ(set, QPoint(barCentre, y)) << "x " << x << " y " << y;
+        }
+    }
+}
+
+TEST_F(FigureBaseTest, MovingPastTheFirstVisibleBarKeepsTheBarDistance) {
+    figure.setStartPoint(chart.xOfBar(181), 100);
+    figure.setEndPoint(chart.xOfBar(190), 100);
+    figure.moveBy(-2 * 5 - 1, 0);  // two slots and a pixel to the left
+    EXPECT_EQ(figure.startAnchor().index, 179);
+    EXPECT_EQ(figure.endAnchor().index, 188);
+}
+
+TEST_F(FigureBaseTest, TwoPointFiguresIgnoreSavedMiddleKeys) {
+    QJsonObject node{{"kstart_time", QString::number(charttest::dayTime(200))}, {"kstart_price", "17.00"},
+                     {"kend_time", QString::number(charttest::dayTime(210))},   {"kend_price", "11.50"},
+                     {"kmid_time", "0"},                                        {"kmid_price", "0.00"}};
+    figure.fromJson(node);
+    EXPECT_FALSE(figure.hasMidPoint());
+    EXPECT_FALSE(figure.hitMidHandle(chart.xOfBar(0), PaintChart::yOfPrice(0.0f)));
+
+    ThreePointFigure three;
+    three.setChart(chart.chart());
+    three.setRect(chart.paneRect());
+    node.insert("kmid_time", QString::number(charttest::dayTime(205)));
+    node.insert("kmid_price", "13.00");
+    three.fromJson(node);
+    ASSERT_TRUE(three.hasMidPoint());
+    EXPECT_EQ(three.midAnchor().index, 205);
+}
+
+TEST_F(FigureBaseTest, FarOffSavedPricesGiveBoundedPixels) {
+    QJsonObject node{{"kstart_time", QString::number(charttest::dayTime(200))}, {"kstart_price", "1e30"},
+                     {"kend_time", QString::number(charttest::dayTime(210))},   {"kend_price", "-1e30"}};
+    figure.fromJson(node);
+    ASSERT_TRUE(figure.hasStartPoint() && figure.hasEndPoint());
+    EXPECT_LT(figure.startPoint().y(), 0);
+    EXPECT_GE(figure.startPoint().y(), -10000000);
+    EXPECT_GT(figure.endPoint().y(), 420);
+    EXPECT_LE(figure.endPoint().y(), 10000000);
+}
+
 struct BadValueCase {
     const char* name;
     const char* key;
