@@ -1028,6 +1028,10 @@ void QChart::paintDrawingLayer(QPainter* painter, const QRect& paneRect) {
     {
         QPainter layer(&m_paintLayer);
         layer.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+        // Figures draw on whole pixels; on an antialiased painter a one-pixel
+        // line through whole coordinates would smear over two rows. Shifting
+        // by half a pixel puts it on one row, sharp, as the grid is.
+        layer.translate(0.5, 0.5);
         m_paintBoard->paint(&layer, paneRect);
     }
     painter->drawImage(QPointF(0, 0), m_paintLayer);

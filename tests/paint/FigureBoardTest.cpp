@@ -19,8 +19,7 @@ namespace {
 constexpr uint kHeld = 1;
 constexpr uint kFree = 0;
 
-// Pixels inside the pane bright enough to be the default white pen (the
-// layer is antialiased: a 1-pixel line on a pixel edge is two half-white ones).
+// Pixels inside the pane bright enough to be the default white pen.
 int brightPixels(const QImage& image, const QRect& pane) {
     int n = 0;
     for (int y = pane.top() + 2; y < pane.bottom() - 1; ++y)
@@ -37,6 +36,25 @@ QImage paintChart(QChart* chart) {
     QPainter painter(&image);
     chart->paint(&painter);
     return image;
+}
+
+// The layer is antialiased for slanted lines; a level one-pixel line must
+// still come out as one full-white row, not two half-bright ones.
+TEST(FigureLayer, LevelLineIsOneSharpRow) {
+    FigureTestChart chart;
+    QChart* c = chart.chart();
+    c->paintBoard()->setPaintBoardActive(true);
+    c->setPaintBoardQChart("CPaintSegment");
+    const int y = chart.priceY(11.0f);
+    c->onLButtonDown(0, chart.barX(3), y);
+    c->onMousePaintBoard(kHeld, chart.barX(12), y);
+    c->onLButtonUp(0, chart.barX(12), y);
+    c->onMousePaintBoard(kFree, chart.paneRect().right() - 1, chart.paneRect().bottom() - 1);
+    const QImage image = paintChart(c);
+    const int x = (chart.barX(3) + chart.barX(12)) / 2;
+    EXPECT_EQ(image.pixelColor(x, y), QColor(Qt::white));
+    EXPECT_LT(image.pixelColor(x, y - 1).red(), 60);
+    EXPECT_LT(image.pixelColor(x, y + 1).red(), 60);
 }
 
 class FigureOnBoard : public ::testing::TestWithParam<const char*> {};
