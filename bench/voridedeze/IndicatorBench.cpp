@@ -71,8 +71,8 @@ void handSmooth(const float *x, int n, double a, float *out)
 }
 
 struct Hand {
-    std::vector<float> a, b, c, d, e, f;
-    explicit Hand(int n) : a(n), b(n), c(n), d(n), e(n), f(n) {}
+    std::vector<float> a, b, c, d, e, f, g;
+    explicit Hand(int n) : a(n), b(n), c(n), d(n), e(n), f(n), g(n) {}
 };
 
 void handMaProgram(const Bars &in, Hand &o)
@@ -216,9 +216,21 @@ struct Indicator {
 const Indicator kMa{vdztest::buildMa, handMaProgram, "MA1"};
 const Indicator kMacd{vdztest::buildMacd, handMacd, "DIF"};
 const Indicator kKdj{vdztest::buildKdj, handKdj, "K"};
-const Indicator kBoll{vdztest::buildBoll, handBoll, "BOLL"};
+// The BOLL program also outputs its K-line bars (high, open, low, close);
+// a hand loop of the same definition produces them too.
+void handBollWithBars(const Bars &in, Hand &o)
+{
+    handBoll(in, o);
+    const size_t bytes = in.c.size() * sizeof(float);
+    std::memcpy(o.d.data(), in.h.data(), bytes);
+    std::memcpy(o.e.data(), in.o.data(), bytes);
+    std::memcpy(o.f.data(), in.l.data(), bytes);
+    std::memcpy(o.g.data(), in.c.data(), bytes);
+}
+
+const Indicator kBoll{vdztest::buildBoll, handBollWithBars, "BOLL"};
 const Indicator kRsi{vdztest::buildRsi, handRsi, "RSI1"};
-// BOLL without its K-line bars: the bands alone, against the same loop.
+// BOLL without its K-line bars: the bands alone, against the bands' loop.
 const Indicator kMboll{vdztest::buildMboll, handBoll, "BOLL"};
 
 void vmRun(benchmark::State &state, const Indicator &ind)
@@ -262,8 +274,7 @@ INDICATOR_BENCH(KDJ, kKdj)
 INDICATOR_BENCH(BOLL, kBoll)
 INDICATOR_BENCH(RSI, kRsi)
 
-void BM_Vm_MBOLL(benchmark::State &s) { vmRun(s, kMboll); }
-BENCHMARK(BM_Vm_MBOLL)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+INDICATOR_BENCH(MBOLL, kMboll)
 
 // The five programs one after another, as a chart with five panes runs them.
 void BM_Vm_AllFive(benchmark::State &state)
