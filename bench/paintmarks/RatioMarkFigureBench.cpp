@@ -19,6 +19,15 @@ namespace {
 // A 1200 x 600 chart of 2000 daily bars showing the newest 1000.
 const DailyChartShape kDaily{2000, 1000, 1200, 600, 0};
 
+// Places the figure on a fresh kDaily chart (pane fractions) and paints it
+// once per iteration.
+void paintPlaced(benchmark::State& state, CPaintMethodBase& figure, double fx1, double fy1, double fx2, double fy2) {
+    DailyChart daily(kDaily);
+    daily.place(figure, fx1, fy1, fx2, fy2);
+    paintRepeatedly(state, figure);
+    figure.setChart(nullptr);  // the chart goes before the figure
+}
+
 void BM_CycleLinesOneBarApart(benchmark::State& state) {
     DailyChart daily(kDaily);
     CPaintCycleLine cycle;
@@ -34,35 +43,27 @@ void BM_CycleLinesOneBarApart(benchmark::State& state) {
 BENCHMARK(BM_CycleLinesOneBarApart)->Unit(benchmark::kMicrosecond);
 
 void BM_PercentageLines(benchmark::State& state) {
-    DailyChart daily(kDaily);
     CPaintPercentage percentage;
-    daily.place(percentage, 0.2, 0.1, 0.6, 0.9);
-    paintRepeatedly(state, percentage);
+    paintPlaced(state, percentage, 0.2, 0.1, 0.6, 0.9);
 }
 BENCHMARK(BM_PercentageLines)->Unit(benchmark::kMicrosecond);
 
 void BM_FibonacciLines(benchmark::State& state) {
-    DailyChart daily(kDaily);
     CPaintFibonacci fibonacci;
-    daily.place(fibonacci, 0.0, 0.5, 0.0, 0.5);
-    paintRepeatedly(state, fibonacci);
+    paintPlaced(state, fibonacci, 0.0, 0.5, 0.0, 0.5);
 }
 BENCHMARK(BM_FibonacciLines)->Unit(benchmark::kMicrosecond);
 
 void BM_TextBox(benchmark::State& state) {
-    DailyChart daily(kDaily);
     CPaintText text;
     text.setText(QStringLiteral("放量突破\n回踩确认"));
-    daily.place(text, 0.3, 0.3, 0.3, 0.3);
-    paintRepeatedly(state, text);
+    paintPlaced(state, text, 0.3, 0.3, 0.3, 0.3);
 }
 BENCHMARK(BM_TextBox)->Unit(benchmark::kMicrosecond);
 
 void BM_GoldenCollect(benchmark::State& state) {
-    DailyChart daily(kDaily);
     CPaintGoldenCollect collect;
-    daily.place(collect, 0.1, 0.8, 0.3, 0.3);
-    paintRepeatedly(state, collect);
+    paintPlaced(state, collect, 0.1, 0.8, 0.3, 0.3);
 }
 BENCHMARK(BM_GoldenCollect)->Unit(benchmark::kMicrosecond);
 

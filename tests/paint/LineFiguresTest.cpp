@@ -29,14 +29,8 @@ class LineDrawing : public ::testing::TestWithParam<DrawCase> {};
 
 TEST_P(LineDrawing, PaintsWhereTheFigureLies) {
     const DrawCase& c = GetParam();
-    std::unique_ptr<CPaintMethodBase> figure = c.factory();
-    figure->setColor(kPenRgb);
-    placeRaw(*figure, c.x1, c.y1, c.x2, c.y2);
-    const QImage image = paintRaw(*figure, false);
-    for (const QPoint& p : c.on)
-        EXPECT_TRUE(near(image, p.x(), p.y(), kPen, 2)) << "expected the pen at " << p.x() << "," << p.y();
-    for (const QPoint& p : c.off)
-        EXPECT_FALSE(near(image, p.x(), p.y(), kPen, 2)) << "unexpected pen at " << p.x() << "," << p.y();
+    const QImage image = paintCase(c);
+    expectPenAt(image, c, 2);
     EXPECT_EQ(count(image, image.rect(), kHandle), 0) << "handles only while hovered";
 }
 
@@ -116,9 +110,7 @@ class LineHitTest : public ::testing::TestWithParam<HitCase> {};
 
 TEST_P(LineHitTest, ToleratesThreePixels) {
     const HitCase& c = GetParam();
-    std::unique_ptr<CPaintMethodBase> figure = c.factory();
-    placeRaw(*figure, c.x1, c.y1, c.x2, c.y2);
-    EXPECT_EQ(figure->hitTest(c.x, c.y), c.hit);
+    EXPECT_EQ(hitsRaw(c), c.hit);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -23,6 +23,26 @@ QImage paintRaw(CPaintMethodBase& figure, bool hovered) {
     return image;
 }
 
+QImage paintCase(const DrawCase& c) {
+    std::unique_ptr<CPaintMethodBase> figure = c.factory();
+    figure->setColor(kPenRgb);
+    placeRaw(*figure, c.x1, c.y1, c.x2, c.y2);
+    return paintRaw(*figure, false);
+}
+
+void expectPenAt(const QImage& image, const DrawCase& c, int onRadius) {
+    for (const QPoint& p : c.on)
+        EXPECT_TRUE(near(image, p.x(), p.y(), kPen, onRadius)) << "expected the pen at " << p.x() << "," << p.y();
+    for (const QPoint& p : c.off)
+        EXPECT_FALSE(near(image, p.x(), p.y(), kPen, 2)) << "unexpected pen at " << p.x() << "," << p.y();
+}
+
+bool hitsRaw(const HitCase& c) {
+    std::unique_ptr<CPaintMethodBase> figure = c.factory();
+    placeRaw(*figure, c.x1, c.y1, c.x2, c.y2);
+    return figure->hitTest(c.x, c.y);
+}
+
 std::vector<painttest::RecordedText> paintedTexts(CPaintMethodBase& figure, bool hovered) {
     painttest::TextRecorder device(720, 420);
     QPainter painter(&device);

@@ -67,6 +67,16 @@ struct HitCase {
     bool hit;
 };
 
+// The case's figure in the test pen, placed raw and painted once, not
+// hovered.
+QImage paintCase(const DrawCase& c);
+// Checks the case's pixels: the pen within `onRadius` of every `on` pixel,
+// and not within 2 pixels of any `off` pixel.
+void expectPenAt(const QImage& image, const DrawCase& c, int onRadius);
+
+// Does (x, y) hit the case's figure, placed raw?
+bool hitsRaw(const HitCase& c);
+
 // Names a parameterised case after its `name` field.
 template <typename Case>
 std::string caseName(const ::testing::TestParamInfo<Case>& info) {

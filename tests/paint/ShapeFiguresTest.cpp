@@ -25,14 +25,8 @@ class ShapeDrawing : public ::testing::TestWithParam<DrawCase> {};
 
 TEST_P(ShapeDrawing, PaintsWhereTheFigureLies) {
     const DrawCase& c = GetParam();
-    std::unique_ptr<CPaintMethodBase> figure = c.factory();
-    figure->setColor(kPenRgb);
-    placeRaw(*figure, c.x1, c.y1, c.x2, c.y2);
-    const QImage image = paintRaw(*figure, false);
-    for (const QPoint& p : c.on)
-        EXPECT_TRUE(near(image, p.x(), p.y(), kPen, 1)) << "expected the pen at " << p.x() << "," << p.y();
-    for (const QPoint& p : c.off)
-        EXPECT_FALSE(near(image, p.x(), p.y(), kPen, 2)) << "unexpected pen at " << p.x() << "," << p.y();
+    const QImage image = paintCase(c);
+    expectPenAt(image, c, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -62,9 +56,7 @@ class ShapeHitTest : public ::testing::TestWithParam<HitCase> {};
 
 TEST_P(ShapeHitTest, ToleratesThreePixels) {
     const HitCase& c = GetParam();
-    std::unique_ptr<CPaintMethodBase> figure = c.factory();
-    placeRaw(*figure, c.x1, c.y1, c.x2, c.y2);
-    EXPECT_EQ(figure->hitTest(c.x, c.y), c.hit);
+    EXPECT_EQ(hitsRaw(c), c.hit);
 }
 
 INSTANTIATE_TEST_SUITE_P(
