@@ -4,9 +4,7 @@
 #include "paint/PaintPaneClip.h"
 
 void CPaintDownArrow::setStartPoint(int x, int y) {
-    m_end = anchorFromPixel(x, y, m_end);
-    m_endX = x;
-    m_endY = y;
+    takeEndPixel(x, y);
     CPaintMethodBase::setStartPoint(x, y);
 }
 

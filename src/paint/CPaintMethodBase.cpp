@@ -89,10 +89,14 @@ void CPaintMethodBase::setMidPoint(int x, int y) {
 }
 
 void CPaintMethodBase::setEndPoint(int x, int y) {
+    takeEndPixel(x, y);
+    afterPointSet(hasStartPoint());
+}
+
+void CPaintMethodBase::takeEndPixel(int x, int y) {
     m_end = anchorFromPixel(x, y, m_end);
     m_endX = x;
     m_endY = y;
-    afterPointSet(hasStartPoint());
 }
 
 void CPaintMethodBase::moveBy(int dx, int dy) {
