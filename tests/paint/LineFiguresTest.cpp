@@ -156,15 +156,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- annotations ----------------------------------------------------------------
 
-struct TextCase {
-    const char* name;
-    Factory factory;
-    int x1, y1, x2, y2;
-    bool hovered;
-    const char* text;  // null: no text at all
-    int lift;          // the text box's top relative to y1
-};
-
 class LineAnnotation : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(LineAnnotation, ShowsTheSlopeAngle) {

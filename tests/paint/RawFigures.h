@@ -67,6 +67,18 @@ struct HitCase {
     bool hit;
 };
 
+// A figure from (x1, y1) to (x2, y2), hovered or not, and the one text it
+// annotates itself with (null: none), whose box's top is `lift` pixels from
+// y1.
+struct TextCase {
+    const char* name;
+    Factory factory;
+    int x1, y1, x2, y2;
+    bool hovered;
+    const char* text;
+    int lift = 0;
+};
+
 // The case's figure in the test pen, placed raw and painted once, not
 // hovered.
 QImage paintCase(const DrawCase& c);

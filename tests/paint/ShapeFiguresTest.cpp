@@ -96,14 +96,6 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{"FlatArcBeyondItsEnd", makeFigure<CPaintArcEllipse>(), 200, 300, 300, 300, 404, 300, false}),
     caseName<HitCase>);
 
-struct TextCase {
-    const char* name;
-    Factory factory;
-    int x1, y1, x2, y2;
-    bool hovered;
-    const char* text;
-};
-
 class ShapeAnnotation : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(ShapeAnnotation, ShowsTheSize) {
