@@ -6,13 +6,14 @@
 // as a single-surface paint would.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QPainter>
 
+#include "BenchMain.h"
 #include "PanelImages.h"
 #include "chart/FChart.h"
 #include "chart/QChart.h"
 
+using namespace benchsupport;
 using namespace painttest;
 
 namespace {
@@ -84,11 +85,4 @@ BENCHMARK(BM_CrosshairRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("TZ", "Asia/Shanghai");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+int main(int argc, char** argv) { return runPanelBenchmarks(argc, argv); }

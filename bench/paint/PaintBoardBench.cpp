@@ -4,13 +4,14 @@
 // while drawing mode is on.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QPainter>
 
+#include "BenchMain.h"
 #include "PaintTestSupport.h"
 #include "TestFigures.h"
 #include "paint/CPaintBoard.h"
 
+using namespace benchsupport;
 using namespace painttest;
 
 namespace {
@@ -54,11 +55,4 @@ BENCHMARK(BM_HoverOverFigures)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("TZ", "Asia/Shanghai");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+int main(int argc, char** argv) { return runPanelBenchmarks(argc, argv); }

@@ -4,45 +4,19 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
-
-#include <cstring>
-#include <memory>
 #include <vector>
 
-#include "chart/QChart.h"
-#include "formula/FormulaService.h"
-#include "formula/FormulaSetUp.h"
+#include "BenchMain.h"
+#include "DailyChart.h"
 #include "paint/CPaintGannLine.h"
 #include "paint/CPaintRegressionChannel.h"
 #include "paint/RegressionFit.h"
 
+using namespace benchsupport;
+
 namespace {
 
 constexpr int kBars = 9999;
-constexpr uint32_t kFirstDay = 1104562800u;  // 2005-01-01 15:00 China time
-
-std::vector<QuoteKPoint> dailyPoints(int count) {
-    std::vector<QuoteKPoint> points(static_cast<size_t>(count));
-    float close = 10.0f;
-    for (int i = 0; i < count; ++i) {
-        QuoteKPoint& p = points[size_t(i)];
-        std::memset(&p, 0, sizeof p);
-        close += float((i * 7919) % 21 - 10) * 0.01f;
-        if (close < 1.0f)
-            close = 1.0f;
-        p.time = kFirstDay + int64_t(i) * 86400;
-        p.open = close - 0.05f;
-        p.close = close;
-        p.high = close + 0.2f;
-        p.low = close - 0.25f;
-        p.vol = uint64_t(100000 + (i * 31) % 5000);
-        p.sum = p.vol * 10;
-    }
-    return points;
-}
 
 KDataSet dailyBars(int count) {
     KDataSet set(static_cast<size_t>(count));
@@ -69,37 +43,16 @@ void BM_RegressionFit(benchmark::State& state) {
 BENCHMARK(BM_RegressionFit)->Arg(120)->Arg(1000)->Arg(kBars)->Unit(benchmark::kMicrosecond);
 
 void BM_RegressionChannelPaint(benchmark::State& state) {
-    std::vector<QuoteKPoint> points = dailyPoints(kBars);
-    QuoteKPoints k{};
-    k.period = QUOTE_PERIOD_DAY;
-    k.count = uint32_t(points.size());
-    k.points = points.data();
-    std::strncpy(k.info.code, "600000", sizeof k.info.code);
-    k.info.market = 1;
-    k.info.decimal = 2;
-    QChart chart;
-    chart.setWidth(1200);
-    chart.setHeight(600);
-    chart.setLineType("kline");
-    chart.appendFormula(0, "KLINE", "KSCALES", "KCROSSHAIR", 0);
-    chart.onUpdateKLine(&k, 0);
-    chart.setkShowNumber(kBars);
-    const CTXData* pane = chart.getCTXData(0);
-
+    DailyChart daily(DailyChartShape{kBars, kBars, 1200, 600, 0});
+    const QRect& pane = daily.pane();
     CPaintRegressionChannel channel;
-    channel.setChart(&chart);
-    channel.setRect(pane->rect);
+    channel.setChart(daily.chart());
+    channel.setRect(pane);
     channel.setDrawWhenUpdated(false);
-    channel.setStartPoint(pane->rect.left() + 1, pane->rect.top() + 100);
-    channel.setEndPoint(pane->rect.right() - 1, pane->rect.top() + 300);
-    QImage image(1200, 600, QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&image);
-    channel.setPainter(&painter);
+    channel.setStartPoint(pane.left() + 1, pane.top() + 100);
+    channel.setEndPoint(pane.right() - 1, pane.top() + 300);
     channel.setDrawWhenUpdated(true);
-    for (auto _ : state) {
-        channel.update();
-        benchmark::DoNotOptimize(channel.fit().slope());
-    }
+    paintRepeatedly(state, channel);
     state.counters["bars"] = channel.fit().barCount();
 }
 BENCHMARK(BM_RegressionChannelPaint)->Unit(benchmark::kMicrosecond);
@@ -110,23 +63,10 @@ void BM_GannFanPaint(benchmark::State& state) {
     gann.setStartPoint(300, 400);
     gann.setEndPoint(420, 300);
     gann.setHovered(false);
-    QImage image(1200, 600, QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&image);
-    gann.setPainter(&painter);
-    for (auto _ : state)
-        gann.update();
+    paintRepeatedly(state, gann);
 }
 BENCHMARK(BM_GannFanPaint)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_QUICK_BACKEND", "software");
-    qputenv("TZ", "Asia/Shanghai");
-    QGuiApplication app(argc, argv);
-    formula::registerBuiltinFormulas(formula::FormulaService::instance());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+int main(int argc, char** argv) { return runChartBenchmarks(argc, argv); }

@@ -1,34 +1,24 @@
 #include "paint/CPaintDownArrow.h"
 
-#include <QPainterPath>
-
+#include "paint/PaintArrowShape.h"
 #include "paint/PaintPaneClip.h"
 
 void CPaintDownArrow::setStartPoint(int x, int y) {
-    m_end = anchorFromPixel(x, y, m_end);
-    m_endX = x;
-    m_endY = y;
+    takeEndPixel(x, y);
     CPaintMethodBase::setStartPoint(x, y);
 }
 
-QRect CPaintDownArrow::box(int x, int y) { return QRect(x - 5, y - 7, kWidth, kHeight); }
-
-// The up arrow mirrored top to bottom.
-QPolygon CPaintDownArrow::outline(const QRect& b) {
-    QPolygon points;
-    points << QPoint(b.left() + 5, b.bottom() - 1) << QPoint(b.left(), b.bottom() - 7)
-           << QPoint(b.left() + 2, b.bottom() - 7) << QPoint(b.left() + 2, b.top() + 2)
-           << QPoint(b.right() - 2, b.top() + 2) << QPoint(b.right() - 2, b.bottom() - 7)
-           << QPoint(b.right(), b.bottom() - 7);
-    return points;
+namespace {
+const PaintArrowShape kShape(PaintArrowShape::Direction::Down, CPaintDownArrow::kWidth, CPaintDownArrow::kHeight);
 }
+
+QRect CPaintDownArrow::box(int x, int y) { return kShape.box(x, y); }
+
+QPolygon CPaintDownArrow::outline(const QRect& b) { return kShape.outline(b); }
 
 void CPaintDownArrow::drawShape(int x1, int y1, int, int) {
     CPaintMethodBase::setColor(kColor);
-    QPainterPath path;
-    path.addPolygon(outline(box(x1, y1)));
-    path.closeSubpath();
-    m_pen.fillPath(path);
+    kShape.fill(m_pen, x1, y1);
 }
 
 void CPaintDownArrow::drawAnnotation(int, int, int, int) {}

@@ -18,9 +18,7 @@ const int CPaintFibonacci::kNumbers[kNumberCount] = {1,  1,   2,   3,   5,   8, 
                                                      89, 144, 233, 377, 610, 987, 1597, 2584, 4181, 6765};
 
 void CPaintFibonacci::setStartPoint(int x, int y) {
-    m_end = anchorFromPixel(x, y, m_end);
-    m_endX = x;
-    m_endY = y;
+    takeEndPixel(x, y);
     CPaintMethodBase::setStartPoint(x, y);
 }
 

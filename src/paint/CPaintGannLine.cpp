@@ -29,13 +29,10 @@ bool CPaintGannLine::hitTest(int x, int y) {
 void CPaintGannLine::drawShape(int x1, int y1, int x2, int y2) {
     if (x2 < x1)
         return;
+    const QRect& pane = rect();
+    m_rays.drawFan(m_pen, pane, kMainRay);
     PaintPen solid = m_pen;
     solid.setStyle(PaintPen::kSolid);
-    PaintPen dotted = m_pen;
-    dotted.setStyle(PaintPen::kDotted);
-    const QRect& pane = rect();
-    for (int i = 0; i < m_rays.count(); ++i)
-        m_rays.drawRay(i == kMainRay ? solid : dotted, pane, i);
     const int verticalEnd = y1 < y2 ? pane.bottom() : pane.top();
     PaintGeometry::drawClipped(solid, pane, x1, y1, x1, verticalEnd);
     PaintGeometry::drawClipped(solid, pane, x1, y1, pane.right(), y1);
@@ -44,9 +41,7 @@ void CPaintGannLine::drawShape(int x1, int y1, int x2, int y2) {
 void CPaintGannLine::drawAnnotation(int x1, int y1, int x2, int y2) {
     if (!m_hover || x2 < x1)
         return;
-    const double angle = PaintGeometry::slopeAngle(PaintGeometry::pixelSlope(x1, y1, x2, y2));
-    const int y = angle < 0.0 ? y1 - kNegativeLift : y1;
-    PaintGeometry::drawAnnotation(m_pen, x1, y, QString::asprintf("D:%3.2f'", angle));
+    PaintGeometry::drawSlopeAngle(m_pen, x1, y1, x2, y2, 2, kNegativeLift);
 }
 
 QJsonObject CPaintGannLine::toJson() const {

@@ -38,8 +38,7 @@ void CPaintLine::drawShape(int x1, int y1, int x2, int y2) {
 void CPaintLine::drawAnnotation(int x1, int y1, int x2, int y2) {
     if (!m_hover)
         return;
-    const double angle = PaintGeometry::slopeAngle(PaintGeometry::pixelSlope(x1, y1, x2, y2));
-    PaintGeometry::drawAnnotation(m_pen, x1, y1, QString::asprintf("D:%3.0f'", angle));
+    PaintGeometry::drawSlopeAngle(m_pen, x1, y1, x2, y2, 0);
 }
 
 QJsonObject CPaintLine::toJson() const {

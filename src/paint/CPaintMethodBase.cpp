@@ -71,6 +71,16 @@ void CPaintMethodBase::setStartPoint(int x, int y) {
     afterPointSet(hasEndPoint());
 }
 
+void CPaintMethodBase::takeStartEndPixels(int x1, int y1, int x2, int y2) {
+    m_startX = x1;
+    m_startY = y1;
+    m_endX = x2;
+    m_endY = y2;
+    m_start = anchorFromPixel(x1, y1, m_start);
+    m_end = anchorFromPixel(x2, y2, m_end);
+    m_moved = true;
+}
+
 void CPaintMethodBase::setMidPoint(int x, int y) {
     m_mid = anchorFromPixel(x, y, m_mid);
     m_midX = x;
@@ -79,10 +89,14 @@ void CPaintMethodBase::setMidPoint(int x, int y) {
 }
 
 void CPaintMethodBase::setEndPoint(int x, int y) {
+    takeEndPixel(x, y);
+    afterPointSet(hasStartPoint());
+}
+
+void CPaintMethodBase::takeEndPixel(int x, int y) {
     m_end = anchorFromPixel(x, y, m_end);
     m_endX = x;
     m_endY = y;
-    afterPointSet(hasStartPoint());
 }
 
 void CPaintMethodBase::moveBy(int dx, int dy) {

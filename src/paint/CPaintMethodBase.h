@@ -163,6 +163,12 @@ protected:
     void relocateAnchors();
     // The end of a load: relocateAnchors(), afterLoad(), pixelsFromAnchors().
     void completeLoad();
+    // Takes a start and an end pixel as they are, marked newer than their
+    // anchors (which follow them where the pane allows). Nothing is drawn.
+    void takeStartEndPixels(int x1, int y1, int x2, int y2);
+    // Takes (x, y) as the end point, its anchor included, without drawing:
+    // one-click figures put their end point where their start point goes.
+    void takeEndPixel(int x, int y);
 
     // Saved-form helpers. "common" is the start, end and middle anchors and
     // the pen; "start, end, pen" leaves out the middle keys. Prices are

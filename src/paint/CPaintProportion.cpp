@@ -173,13 +173,7 @@ void CPaintProportion::becomePart() {
 }
 
 void CPaintProportion::placePixels(int x1, int y1, int x2, int y2) {
-    m_startX = x1;
-    m_startY = y1;
-    m_endX = x2;
-    m_endY = y2;
-    m_start = anchorFromPixel(x1, y1, m_start);
-    m_end = anchorFromPixel(x2, y2, m_end);
-    m_moved = true;
+    takeStartEndPixels(x1, y1, x2, y2);
     measure(x1, y1, x2, y2);
 }
 

@@ -24,13 +24,7 @@ QJsonObject CPaintSegment::toJson() const {
 void CPaintSegment::fromJson(const QJsonObject& node) { CPaintMethodBase::fromJson(node); }
 
 void CPaintSegment::placePixels(int x1, int y1, int x2, int y2) {
-    m_startX = x1;
-    m_startY = y1;
-    m_endX = x2;
-    m_endY = y2;
-    m_start = anchorFromPixel(x1, y1, m_start);
-    m_end = anchorFromPixel(x2, y2, m_end);
-    m_moved = true;
+    takeStartEndPixels(x1, y1, x2, y2);
 }
 
 void CPaintSegment::drawFor(const CPaintMethodBase& owner, int x1, int y1, int x2, int y2) {

@@ -25,20 +25,13 @@ bool CPaintSpeedBlock::hitTest(int x, int y) {
 void CPaintSpeedBlock::drawShape(int x1, int, int x2, int) {
     if (x2 < x1)
         return;
-    PaintPen solid = m_pen;
-    solid.setStyle(PaintPen::kSolid);
-    PaintPen dotted = m_pen;
-    dotted.setStyle(PaintPen::kDotted);
-    m_rays.drawRay(solid, rect(), 0);
-    m_rays.drawRay(dotted, rect(), 1);
-    m_rays.drawRay(dotted, rect(), 2);
+    m_rays.drawFan(m_pen, rect(), kMainRay);
 }
 
 void CPaintSpeedBlock::drawAnnotation(int x1, int y1, int x2, int y2) {
     if (!m_hover || x2 < x1)
         return;
-    const double angle = PaintGeometry::slopeAngle(PaintGeometry::pixelSlope(x1, y1, x2, y2));
-    PaintGeometry::drawAnnotation(m_pen, x1, y1, QString::asprintf("D:%3.0f'", angle));
+    PaintGeometry::drawSlopeAngle(m_pen, x1, y1, x2, y2, 0);
 }
 
 QJsonObject CPaintSpeedBlock::toJson() const {

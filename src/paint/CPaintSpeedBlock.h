@@ -20,6 +20,9 @@ public:
 
     const PaintRayFan& rays() const { return m_rays; }
 
+    // The full-rise ray, drawn solid; the other two are dotted.
+    static constexpr int kMainRay = 0;
+
 private:
     PaintRayFan m_rays;
 };

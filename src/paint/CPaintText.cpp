@@ -17,9 +17,7 @@ QFont CPaintText::initialFont() { return ChartPaintStyle::labelFont(); }
 CPaintText::CPaintText() : m_text(initialText()), m_font(initialFont()) {}
 
 void CPaintText::setStartPoint(int x, int y) {
-    m_end = anchorFromPixel(x, y, m_end);
-    m_endX = x;
-    m_endY = y;
+    takeEndPixel(x, y);
     layoutBox(x, y, nullptr);
     CPaintMethodBase::setStartPoint(x, y);
 }

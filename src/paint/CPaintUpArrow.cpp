@@ -1,32 +1,24 @@
 #include "paint/CPaintUpArrow.h"
 
-#include <QPainterPath>
-
+#include "paint/PaintArrowShape.h"
 #include "paint/PaintPaneClip.h"
 
 void CPaintUpArrow::setStartPoint(int x, int y) {
-    m_end = anchorFromPixel(x, y, m_end);
-    m_endX = x;
-    m_endY = y;
+    takeEndPixel(x, y);
     CPaintMethodBase::setStartPoint(x, y);
 }
 
-QRect CPaintUpArrow::box(int x, int y) { return QRect(x - 5, y - 7, kWidth, kHeight); }
-
-QPolygon CPaintUpArrow::outline(const QRect& b) {
-    QPolygon points;
-    points << QPoint(b.left() + 5, b.top() + 1) << QPoint(b.left(), b.top() + 7) << QPoint(b.left() + 2, b.top() + 7)
-           << QPoint(b.left() + 2, b.bottom() - 2) << QPoint(b.right() - 2, b.bottom() - 2)
-           << QPoint(b.right() - 2, b.top() + 7) << QPoint(b.right(), b.top() + 7);
-    return points;
+namespace {
+const PaintArrowShape kShape(PaintArrowShape::Direction::Up, CPaintUpArrow::kWidth, CPaintUpArrow::kHeight);
 }
+
+QRect CPaintUpArrow::box(int x, int y) { return kShape.box(x, y); }
+
+QPolygon CPaintUpArrow::outline(const QRect& b) { return kShape.outline(b); }
 
 void CPaintUpArrow::drawShape(int x1, int y1, int, int) {
     CPaintMethodBase::setColor(kColor);
-    QPainterPath path;
-    path.addPolygon(outline(box(x1, y1)));
-    path.closeSubpath();
-    m_pen.fillPath(path);
+    kShape.fill(m_pen, x1, y1);
 }
 
 void CPaintUpArrow::drawAnnotation(int, int, int, int) {}

@@ -92,3 +92,9 @@ void PaintGeometry::drawAnnotation(const PaintPen& pen, int x, int y, const QStr
     const int width = QFontMetrics(painter->font()).horizontalAdvance(shown);
     solid.drawText(QRect(x, y, width, kAnnotationHeight), Qt::AlignLeft | Qt::AlignVCenter, shown);
 }
+
+void PaintGeometry::drawSlopeAngle(const PaintPen& pen, int x1, int y1, int x2, int y2, int decimals, int negativeLift) {
+    const double angle = slopeAngle(pixelSlope(x1, y1, x2, y2));
+    const int y = angle < 0.0 ? y1 - negativeLift : y1;
+    drawAnnotation(pen, x1, y, QString::asprintf("D:%3.*f'", decimals, angle));
+}

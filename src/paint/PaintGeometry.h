@@ -44,4 +44,8 @@ public:
     // is (x, y), as wide as the text and kAnnotationHeight high, left-aligned
     // and vertically centred, with a solid pen of the figure's colour.
     static void drawAnnotation(const PaintPen& pen, int x, int y, const QString& text);
+    // Annotates the slope angle of the line from (x1, y1) to (x2, y2) at the
+    // start point as "D:" and the angle with `decimals` decimals, followed by
+    // "'"; the box of a negative angle is lifted by `negativeLift` pixels.
+    static void drawSlopeAngle(const PaintPen& pen, int x1, int y1, int x2, int y2, int decimals, int negativeLift = 0);
 };

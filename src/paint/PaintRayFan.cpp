@@ -31,3 +31,12 @@ void PaintRayFan::drawRay(PaintPen& pen, const QRect& pane, int i) const {
     const double right = pane.right();
     PaintGeometry::drawClipped(pen, pane, m_x1, m_y1, right, m_slopes[i] * right + m_intercepts[i]);
 }
+
+void PaintRayFan::drawFan(const PaintPen& pen, const QRect& pane, int mainRay) const {
+    PaintPen solid = pen;
+    solid.setStyle(PaintPen::kSolid);
+    PaintPen dotted = pen;
+    dotted.setStyle(PaintPen::kDotted);
+    for (int i = 0; i < m_count; ++i)
+        drawRay(i == mainRay ? solid : dotted, pane, i);
+}

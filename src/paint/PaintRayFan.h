@@ -25,6 +25,9 @@ public:
     bool hit(int x, int y, int x1, int x2) const;
     // Ray i from the origin to the pane's right edge, cut to the pane.
     void drawRay(PaintPen& pen, const QRect& pane, int i) const;
+    // Every ray in the pen's colour and width: ray `mainRay` solid, the
+    // others dotted.
+    void drawFan(const PaintPen& pen, const QRect& pane, int mainRay) const;
 
 private:
     int m_count = 0;

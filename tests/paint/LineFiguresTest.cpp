@@ -8,74 +8,29 @@
 #include <QStringList>
 
 #include <cmath>
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "FigureTestChart.h"
-// The text recorder of the chart painter tests (this directory has its own
-// support header of the same name).
-#include "../chartpaint/PaintTestSupport.h"
+#include "RawFigures.h"
 #include "paint/CPaintGannLine.h"
 #include "paint/CPaintLine.h"
 #include "paint/CPaintSegment.h"
 #include "paint/CPaintSpeedBlock.h"
 #include "paint/CPaintThreePoint.h"
-#include "paint/PaintFigureRegistry.h"
 
 using namespace figuretest;
 
 namespace {
 
-using Factory = std::function<std::unique_ptr<CPaintMethodBase>()>;
-
-template <typename T>
-Factory make() {
-    return [] { return std::make_unique<T>(); };
-}
-
-const QRect kPane(60, 20, 600, 399);
-
-// A figure without a chart keeps its pixels exactly as given.
-void placeRaw(CPaintMethodBase& figure, int x1, int y1, int x2, int y2) {
-    figure.setRect(kPane);
-    figure.setStartPoint(x1, y1);
-    figure.setEndPoint(x2, y2);
-}
-
-QImage paintRaw(CPaintMethodBase& figure, bool hovered) {
-    QImage image(720, 420, QImage::Format_RGB32);
-    image.fill(Qt::black);
-    QPainter painter(&image);
-    figure.setHovered(hovered);
-    figure.setPainter(&painter);
-    figure.update();
-    figure.setPainter(nullptr);
-    return image;
-}
-
 // ---- drawing --------------------------------------------------------------------
-
-struct DrawCase {
-    const char* name;
-    Factory factory;
-    int x1, y1, x2, y2;
-    std::vector<QPoint> on;   // pen-coloured (within a pixel)
-    std::vector<QPoint> off;  // not pen-coloured (within a pixel)
-};
 
 class LineDrawing : public ::testing::TestWithParam<DrawCase> {};
 
 TEST_P(LineDrawing, PaintsWhereTheFigureLies) {
     const DrawCase& c = GetParam();
-    std::unique_ptr<CPaintMethodBase> figure = c.factory();
-    figure->setColor(kPenRgb);
-    placeRaw(*figure, c.x1, c.y1, c.x2, c.y2);
-    const QImage image = paintRaw(*figure, false);
-    for (const QPoint& p : c.on)
-        EXPECT_TRUE(near(image, p.x(), p.y(), kPen, 2)) << "expected the pen at " << p.x() << "," << p.y();
-    for (const QPoint& p : c.off)
-        EXPECT_FALSE(near(image, p.x(), p.y(), kPen, 2)) << "unexpected pen at " << p.x() << "," << p.y();
+    const QImage image = paintCase(c);
+    expectPenAt(image, c, 2);
     EXPECT_EQ(count(image, image.rect(), kHandle), 0) << "handles only while hovered";
 }
 
@@ -83,34 +38,34 @@ INSTANTIATE_TEST_SUITE_P(
     Figures, LineDrawing,
     ::testing::Values(
         // y = 300 - (x - 100): continued to both pane edges, cut at the pane's top.
-        DrawCase{"LineAcrossThePane", make<CPaintLine>(), 100, 300, 200, 200,
+        DrawCase{"LineAcrossThePane", makeFigure<CPaintLine>(), 100, 300, 200, 200,
                  {{150, 250}, {62, 338}, {300, 100}, {378, 22}},
                  {{150, 270}, {400, 10}, {55, 345}}},
-        DrawCase{"VerticalLineSpansThePaneHeight", make<CPaintLine>(), 300, 100, 300, 250,
+        DrawCase{"VerticalLineSpansThePaneHeight", makeFigure<CPaintLine>(), 300, 100, 300, 250,
                  {{300, 22}, {300, 200}, {300, 416}},
                  {{310, 200}, {300, 10}}},
-        DrawCase{"SegmentStopsAtItsPoints", make<CPaintSegment>(), 100, 300, 200, 200,
+        DrawCase{"SegmentStopsAtItsPoints", makeFigure<CPaintSegment>(), 100, 300, 200, 200,
                  {{150, 250}, {101, 299}, {199, 201}},
                  {{62, 338}, {300, 100}}},
         // Rays through (100, 300) with slopes -1, -2/3, -1/3 to the right edge.
-        DrawCase{"SpeedLinesToTheRight", make<CPaintSpeedBlock>(), 100, 300, 160, 240,
+        DrawCase{"SpeedLinesToTheRight", makeFigure<CPaintSpeedBlock>(), 100, 300, 160, 240,
                  {{130, 270}, {400, 0 + 100}, {250, 200}, {130, 290}},
                  {{70, 300}, {130, 250}}},
-        DrawCase{"SpeedLinesWithTheEndLeftDrawNothing", make<CPaintSpeedBlock>(), 300, 300, 240, 240,
+        DrawCase{"SpeedLinesWithTheEndLeftDrawNothing", makeFigure<CPaintSpeedBlock>(), 300, 300, 240, 240,
                  {},
                  {{270, 270}, {330, 330}, {400, 300}, {300, 350}}},
         // Nine rays through (100, 300), the vertical up (the end is above)
         // and the horizontal to the right edge.
-        DrawCase{"GannFanUpwards", make<CPaintGannLine>(), 100, 300, 164, 236,
+        DrawCase{"GannFanUpwards", makeFigure<CPaintGannLine>(), 100, 300, 164, 236,
                  {{164, 236}, {100, 100}, {100, 22}, {657, 300}, {116, 298}},
                  {{100, 330}, {80, 300}}},
-        DrawCase{"GannFanDownwardsTurnsTheVertical", make<CPaintGannLine>(), 100, 200, 164, 264,
+        DrawCase{"GannFanDownwardsTurnsTheVertical", makeFigure<CPaintGannLine>(), 100, 200, 164, 264,
                  {{164, 264}, {100, 300}, {100, 416}, {657, 200}},
                  {{100, 170}, {80, 200}}},
-        DrawCase{"GannFanWithTheEndLeftDrawsNothing", make<CPaintGannLine>(), 300, 300, 236, 236,
+        DrawCase{"GannFanWithTheEndLeftDrawsNothing", makeFigure<CPaintGannLine>(), 300, 300, 236, 236,
                  {},
                  {{300, 200}, {300, 350}, {500, 300}, {268, 268}}}),
-    [](const ::testing::TestParamInfo<DrawCase>& info) { return std::string(info.param.name); });
+    caseName<DrawCase>);
 
 TEST(LineDrawing, FansWithTheEndLeftShowOnlyTheirHandles) {
     CPaintSpeedBlock speed;
@@ -151,74 +106,55 @@ TEST(LineDrawing, GannMainRayIsSolidAndTheOthersDotted) {
 
 // ---- hit tests ------------------------------------------------------------------
 
-struct HitCase {
-    const char* name;
-    Factory factory;
-    int x1, y1, x2, y2;
-    int x, y;
-    bool hit;
-};
-
 class LineHitTest : public ::testing::TestWithParam<HitCase> {};
 
 TEST_P(LineHitTest, ToleratesThreePixels) {
     const HitCase& c = GetParam();
-    std::unique_ptr<CPaintMethodBase> figure = c.factory();
-    placeRaw(*figure, c.x1, c.y1, c.x2, c.y2);
-    EXPECT_EQ(figure->hitTest(c.x, c.y), c.hit);
+    EXPECT_EQ(hitsRaw(c), c.hit);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Figures, LineHitTest,
     ::testing::Values(
         // y = 300 - (x - 100)
-        HitCase{"LineOn", make<CPaintLine>(), 100, 300, 200, 200, 150, 250, true},
-        HitCase{"LineThreeBelow", make<CPaintLine>(), 100, 300, 200, 200, 150, 253, true},
-        HitCase{"LineFourBelow", make<CPaintLine>(), 100, 300, 200, 200, 150, 254, false},
-        HitCase{"LineThreeAbove", make<CPaintLine>(), 100, 300, 200, 200, 150, 247, true},
-        HitCase{"LineFourAbove", make<CPaintLine>(), 100, 300, 200, 200, 150, 246, false},
-        HitCase{"LineBeyondItsPoints", make<CPaintLine>(), 100, 300, 200, 200, 400, 0, true},
-        HitCase{"VerticalByXAloneThreeRight", make<CPaintLine>(), 300, 100, 300, 250, 303, 400, true},
-        HitCase{"VerticalFourRight", make<CPaintLine>(), 300, 100, 300, 250, 304, 200, false},
-        HitCase{"VerticalThreeLeft", make<CPaintLine>(), 300, 100, 300, 250, 297, 30, true},
-        HitCase{"VerticalFourLeft", make<CPaintLine>(), 300, 100, 300, 250, 296, 200, false},
-        HitCase{"SegmentOn", make<CPaintSegment>(), 100, 300, 200, 200, 150, 253, true},
-        HitCase{"SegmentOffTheLine", make<CPaintSegment>(), 100, 300, 200, 200, 150, 254, false},
-        HitCase{"SegmentThreePastItsEnd", make<CPaintSegment>(), 100, 300, 200, 200, 203, 197, true},
-        HitCase{"SegmentFourPastItsEnd", make<CPaintSegment>(), 100, 300, 200, 200, 204, 196, false},
-        HitCase{"SegmentThreeBeforeItsStart", make<CPaintSegment>(), 100, 300, 200, 200, 97, 303, true},
-        HitCase{"SegmentFourBeforeItsStart", make<CPaintSegment>(), 100, 300, 200, 200, 96, 304, false},
-        HitCase{"VerticalSegmentWithinItsEnds", make<CPaintSegment>(), 300, 100, 300, 250, 303, 253, true},
-        HitCase{"VerticalSegmentPastItsEnd", make<CPaintSegment>(), 300, 100, 300, 250, 300, 254, false},
+        HitCase{"LineOn", makeFigure<CPaintLine>(), 100, 300, 200, 200, 150, 250, true},
+        HitCase{"LineThreeBelow", makeFigure<CPaintLine>(), 100, 300, 200, 200, 150, 253, true},
+        HitCase{"LineFourBelow", makeFigure<CPaintLine>(), 100, 300, 200, 200, 150, 254, false},
+        HitCase{"LineThreeAbove", makeFigure<CPaintLine>(), 100, 300, 200, 200, 150, 247, true},
+        HitCase{"LineFourAbove", makeFigure<CPaintLine>(), 100, 300, 200, 200, 150, 246, false},
+        HitCase{"LineBeyondItsPoints", makeFigure<CPaintLine>(), 100, 300, 200, 200, 400, 0, true},
+        HitCase{"VerticalByXAloneThreeRight", makeFigure<CPaintLine>(), 300, 100, 300, 250, 303, 400, true},
+        HitCase{"VerticalFourRight", makeFigure<CPaintLine>(), 300, 100, 300, 250, 304, 200, false},
+        HitCase{"VerticalThreeLeft", makeFigure<CPaintLine>(), 300, 100, 300, 250, 297, 30, true},
+        HitCase{"VerticalFourLeft", makeFigure<CPaintLine>(), 300, 100, 300, 250, 296, 200, false},
+        HitCase{"SegmentOn", makeFigure<CPaintSegment>(), 100, 300, 200, 200, 150, 253, true},
+        HitCase{"SegmentOffTheLine", makeFigure<CPaintSegment>(), 100, 300, 200, 200, 150, 254, false},
+        HitCase{"SegmentThreePastItsEnd", makeFigure<CPaintSegment>(), 100, 300, 200, 200, 203, 197, true},
+        HitCase{"SegmentFourPastItsEnd", makeFigure<CPaintSegment>(), 100, 300, 200, 200, 204, 196, false},
+        HitCase{"SegmentThreeBeforeItsStart", makeFigure<CPaintSegment>(), 100, 300, 200, 200, 97, 303, true},
+        HitCase{"SegmentFourBeforeItsStart", makeFigure<CPaintSegment>(), 100, 300, 200, 200, 96, 304, false},
+        HitCase{"VerticalSegmentWithinItsEnds", makeFigure<CPaintSegment>(), 300, 100, 300, 250, 303, 253, true},
+        HitCase{"VerticalSegmentPastItsEnd", makeFigure<CPaintSegment>(), 300, 100, 300, 250, 300, 254, false},
         // Speed rays through (100, 300): slopes -1, -2/3, -1/3 (y 270, 280, 290 at x 130).
-        HitCase{"SpeedFirstRay", make<CPaintSpeedBlock>(), 100, 300, 160, 240, 130, 273, true},
-        HitCase{"SpeedBetweenRays", make<CPaintSpeedBlock>(), 100, 300, 160, 240, 130, 274, false},
-        HitCase{"SpeedThirdRay", make<CPaintSpeedBlock>(), 100, 300, 160, 240, 130, 293, true},
-        HitCase{"SpeedBelowTheRays", make<CPaintSpeedBlock>(), 100, 300, 160, 240, 130, 294, false},
-        HitCase{"SpeedAtTheStartColumn", make<CPaintSpeedBlock>(), 100, 300, 160, 240, 100, 40, true},
-        HitCase{"SpeedThreeLeftOfTheStart", make<CPaintSpeedBlock>(), 100, 300, 160, 240, 97, 40, true},
-        HitCase{"SpeedFourLeftOfTheStart", make<CPaintSpeedBlock>(), 100, 300, 160, 240, 96, 300, false},
-        HitCase{"SpeedRightOfTheStartOffTheRays", make<CPaintSpeedBlock>(), 100, 300, 160, 240, 101, 40, false},
-        HitCase{"SpeedVerticalPairByX", make<CPaintSpeedBlock>(), 100, 300, 100, 200, 103, 40, true},
+        HitCase{"SpeedFirstRay", makeFigure<CPaintSpeedBlock>(), 100, 300, 160, 240, 130, 273, true},
+        HitCase{"SpeedBetweenRays", makeFigure<CPaintSpeedBlock>(), 100, 300, 160, 240, 130, 274, false},
+        HitCase{"SpeedThirdRay", makeFigure<CPaintSpeedBlock>(), 100, 300, 160, 240, 130, 293, true},
+        HitCase{"SpeedBelowTheRays", makeFigure<CPaintSpeedBlock>(), 100, 300, 160, 240, 130, 294, false},
+        HitCase{"SpeedAtTheStartColumn", makeFigure<CPaintSpeedBlock>(), 100, 300, 160, 240, 100, 40, true},
+        HitCase{"SpeedThreeLeftOfTheStart", makeFigure<CPaintSpeedBlock>(), 100, 300, 160, 240, 97, 40, true},
+        HitCase{"SpeedFourLeftOfTheStart", makeFigure<CPaintSpeedBlock>(), 100, 300, 160, 240, 96, 300, false},
+        HitCase{"SpeedRightOfTheStartOffTheRays", makeFigure<CPaintSpeedBlock>(), 100, 300, 160, 240, 101, 40, false},
+        HitCase{"SpeedVerticalPairByX", makeFigure<CPaintSpeedBlock>(), 100, 300, 100, 200, 103, 40, true},
         // Gann rays through (100, 300) with m = -1: at x 164 the flattest
         // ray (-1/8) is at 292, the next (-1/4) at 284.
-        HitCase{"GannFlattestRay", make<CPaintGannLine>(), 100, 300, 164, 236, 164, 295, true},
-        HitCase{"GannBelowTheFlattestRay", make<CPaintGannLine>(), 100, 300, 164, 236, 164, 296, false},
-        HitCase{"GannMainRay", make<CPaintGannLine>(), 100, 300, 164, 236, 164, 239, true},
-        HitCase{"GannBetweenRays", make<CPaintGannLine>(), 100, 300, 164, 236, 164, 274, false},
-        HitCase{"GannLeftOfTheStart", make<CPaintGannLine>(), 100, 300, 164, 236, 97, 250, true}),
-    [](const ::testing::TestParamInfo<HitCase>& info) { return std::string(info.param.name); });
+        HitCase{"GannFlattestRay", makeFigure<CPaintGannLine>(), 100, 300, 164, 236, 164, 295, true},
+        HitCase{"GannBelowTheFlattestRay", makeFigure<CPaintGannLine>(), 100, 300, 164, 236, 164, 296, false},
+        HitCase{"GannMainRay", makeFigure<CPaintGannLine>(), 100, 300, 164, 236, 164, 239, true},
+        HitCase{"GannBetweenRays", makeFigure<CPaintGannLine>(), 100, 300, 164, 236, 164, 274, false},
+        HitCase{"GannLeftOfTheStart", makeFigure<CPaintGannLine>(), 100, 300, 164, 236, 97, 250, true}),
+    caseName<HitCase>);
 
 // ---- annotations ----------------------------------------------------------------
-
-struct TextCase {
-    const char* name;
-    Factory factory;
-    int x1, y1, x2, y2;
-    bool hovered;
-    const char* text;  // null: no text at all
-    int lift;          // the text box's top relative to y1
-};
 
 class LineAnnotation : public ::testing::TestWithParam<TextCase> {};
 
@@ -227,18 +163,13 @@ TEST_P(LineAnnotation, ShowsTheSlopeAngle) {
     std::unique_ptr<CPaintMethodBase> figure = c.factory();
     figure->setColor(kPenRgb);
     placeRaw(*figure, c.x1, c.y1, c.x2, c.y2);
-    painttest::TextRecorder device(720, 420);
-    QPainter painter(&device);
-    figure->setHovered(c.hovered);
-    figure->setPainter(&painter);
-    figure->update();
-    figure->setPainter(nullptr);
+    const std::vector<painttest::RecordedText> texts = paintedTexts(*figure, c.hovered);
     if (!c.text) {
-        EXPECT_TRUE(device.texts().empty());
+        EXPECT_TRUE(texts.empty());
         return;
     }
-    ASSERT_EQ(device.texts().size(), 1u);
-    const painttest::RecordedText& t = device.texts().front();
+    ASSERT_EQ(texts.size(), 1u);
+    const painttest::RecordedText& t = texts.front();
     EXPECT_EQ(t.text, QString::fromUtf8(c.text));
     EXPECT_EQ(t.colour, kPen);
     EXPECT_GE(t.position.x(), c.x1);
@@ -251,26 +182,26 @@ TEST_P(LineAnnotation, ShowsTheSlopeAngle) {
 INSTANTIATE_TEST_SUITE_P(
     Figures, LineAnnotation,
     ::testing::Values(
-        TextCase{"LineRising", make<CPaintLine>(), 100, 300, 200, 200, true, "D: 45'", 0},
-        TextCase{"LineFalling", make<CPaintLine>(), 100, 200, 200, 300, true, "D:-45'", 0},
-        TextCase{"LineVertical", make<CPaintLine>(), 100, 300, 100, 200, true, "D: 90'", 0},
-        TextCase{"LineNotHovered", make<CPaintLine>(), 100, 300, 200, 200, false, nullptr, 0},
-        TextCase{"SegmentHasNone", make<CPaintSegment>(), 100, 300, 200, 200, true, nullptr, 0},
-        TextCase{"SpeedRising", make<CPaintSpeedBlock>(), 100, 300, 200, 200, true, "D: 45'", 0},
-        TextCase{"SpeedEndLeft", make<CPaintSpeedBlock>(), 200, 300, 100, 200, true, nullptr, 0},
-        TextCase{"SpeedNotHovered", make<CPaintSpeedBlock>(), 100, 300, 200, 200, false, nullptr, 0},
-        TextCase{"GannRising", make<CPaintGannLine>(), 100, 300, 200, 200, true, "D:45.02'", 0},
-        TextCase{"GannFallingIsLifted", make<CPaintGannLine>(), 100, 200, 200, 300, true, "D:-45.02'", -20},
-        TextCase{"GannEndLeft", make<CPaintGannLine>(), 200, 300, 100, 200, true, nullptr, 0},
-        TextCase{"ThreePointHasNone", make<CPaintThreePoint>(), 100, 300, 200, 200, true, nullptr, 0}),
-    [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+        TextCase{"LineRising", makeFigure<CPaintLine>(), 100, 300, 200, 200, true, "D: 45'", 0},
+        TextCase{"LineFalling", makeFigure<CPaintLine>(), 100, 200, 200, 300, true, "D:-45'", 0},
+        TextCase{"LineVertical", makeFigure<CPaintLine>(), 100, 300, 100, 200, true, "D: 90'", 0},
+        TextCase{"LineNotHovered", makeFigure<CPaintLine>(), 100, 300, 200, 200, false, nullptr, 0},
+        TextCase{"SegmentHasNone", makeFigure<CPaintSegment>(), 100, 300, 200, 200, true, nullptr, 0},
+        TextCase{"SpeedRising", makeFigure<CPaintSpeedBlock>(), 100, 300, 200, 200, true, "D: 45'", 0},
+        TextCase{"SpeedEndLeft", makeFigure<CPaintSpeedBlock>(), 200, 300, 100, 200, true, nullptr, 0},
+        TextCase{"SpeedNotHovered", makeFigure<CPaintSpeedBlock>(), 100, 300, 200, 200, false, nullptr, 0},
+        TextCase{"GannRising", makeFigure<CPaintGannLine>(), 100, 300, 200, 200, true, "D:45.02'", 0},
+        TextCase{"GannFallingIsLifted", makeFigure<CPaintGannLine>(), 100, 200, 200, 300, true, "D:-45.02'", -20},
+        TextCase{"GannEndLeft", makeFigure<CPaintGannLine>(), 200, 300, 100, 200, true, nullptr, 0},
+        TextCase{"ThreePointHasNone", makeFigure<CPaintThreePoint>(), 100, 300, 200, 200, true, nullptr, 0}),
+    caseName<TextCase>);
 
 // ---- three points ---------------------------------------------------------------
 
 TEST(ThreePoint, DrawsTheFirstLegUntilTheEndPointIsSet) {
     CPaintThreePoint figure;
     figure.setColor(kPenRgb);
-    figure.setRect(kPane);
+    figure.setRect(kRawPane);
     figure.setStartPoint(100, 300);
     figure.setMidPoint(200, 200);
     QImage image = paintRaw(figure, false);
@@ -289,7 +220,7 @@ TEST(ThreePoint, DrawsTheFirstLegUntilTheEndPointIsSet) {
 
 TEST(ThreePoint, IsHitOnEitherLeg) {
     CPaintThreePoint figure;
-    figure.setRect(kPane);
+    figure.setRect(kRawPane);
     figure.setStartPoint(100, 300);
     figure.setMidPoint(200, 200);
     EXPECT_TRUE(figure.hitTest(150, 253));
@@ -302,7 +233,7 @@ TEST(ThreePoint, IsHitOnEitherLeg) {
 
 TEST(ThreePoint, LegsUseTheFiguresPen) {
     CPaintThreePoint figure;
-    figure.setRect(kPane);
+    figure.setRect(kRawPane);
     figure.setStartPoint(100, 300);
     figure.setMidPoint(200, 300);
     figure.setEndPoint(300, 300);
@@ -361,11 +292,9 @@ TEST_P(LineSavedForm, WritesItsKeysAndReadsThemBack) {
     figure->update();
 
     const QJsonObject node = figure->toJson();
-    QStringList keys = node.keys();
     QStringList expected = c.keys;
-    keys.sort();
     expected.sort();
-    EXPECT_EQ(keys, expected);
+    EXPECT_EQ(sortedKeys(node), expected);
     EXPECT_EQ(node.value("type").toString(), QString(c.type));
     for (const QString& key : node.keys())
         EXPECT_TRUE(node.value(key).isString()) << key.toStdString();
@@ -382,11 +311,8 @@ TEST_P(LineSavedForm, WritesItsKeysAndReadsThemBack) {
         if (node.contains(key))
             EXPECT_TRUE(fourteen.match(node.value(key).toString()).hasMatch()) << node.value(key).toString().toStdString();
 
-    std::unique_ptr<CPaintMethodBase> loaded = PaintFigureRegistry::instance().createByType(c.type);
+    std::unique_ptr<CPaintMethodBase> loaded = readBack(c.type, chart, node);
     ASSERT_TRUE(loaded);
-    loaded->setChart(chart.chart());
-    loaded->setRect(chart.paneRect());
-    loaded->fromJson(node);
     EXPECT_EQ(loaded->toJson(), node);
     EXPECT_EQ(loaded->startAnchor().index, 3);
     EXPECT_EQ(loaded->endAnchor().index, 12);
@@ -402,15 +328,15 @@ TEST_P(LineSavedForm, WritesItsKeysAndReadsThemBack) {
 INSTANTIATE_TEST_SUITE_P(
     Figures, LineSavedForm,
     ::testing::Values(
-        JsonCase{"Line", make<CPaintLine>(), "PaintLine",
+        JsonCase{"Line", makeFigure<CPaintLine>(), "PaintLine",
                  {"type", "kstart_time", "kstart_price", "kend_time", "kend_price", "m_dB", "m_dK", "m_color",
                   "m_size", "m_style"},
                  false},
-        JsonCase{"Segment", make<CPaintSegment>(), "PaintSegment", kCommon, false},
-        JsonCase{"SpeedBlock", make<CPaintSpeedBlock>(), "PaintSpeedBlock", kCommon, false},
-        JsonCase{"GannLine", make<CPaintGannLine>(), "PaintGannLine", kCommon, false},
-        JsonCase{"ThreePoint", make<CPaintThreePoint>(), "PaintThreePoint", kCommon, true}),
-    [](const ::testing::TestParamInfo<JsonCase>& info) { return std::string(info.param.name); });
+        JsonCase{"Segment", makeFigure<CPaintSegment>(), "PaintSegment", kCommon, false},
+        JsonCase{"SpeedBlock", makeFigure<CPaintSpeedBlock>(), "PaintSpeedBlock", kCommon, false},
+        JsonCase{"GannLine", makeFigure<CPaintGannLine>(), "PaintGannLine", kCommon, false},
+        JsonCase{"ThreePoint", makeFigure<CPaintThreePoint>(), "PaintThreePoint", kCommon, true}),
+    caseName<JsonCase>);
 
 TEST(LineSavedForm, KeepsTheLineCoefficients) {
     CPaintLine line;

@@ -80,6 +80,17 @@ TEST(Arrows, FilledInTheirOwnColourWhateverColourIsSet) {
     }
 }
 
+// The corners of each outline, tip first: the down arrow is the up arrow
+// turned over within its own (one pixel narrower) box.
+TEST(Arrows, OutlinesPointTheirWay) {
+    const QPolygon up = CPaintUpArrow::outline(CPaintUpArrow::box(100, 100));
+    EXPECT_EQ(CPaintUpArrow::box(100, 100), QRect(95, 93, 11, 14));
+    EXPECT_EQ(up, QPolygon({{100, 94}, {95, 100}, {97, 100}, {97, 104}, {103, 104}, {103, 100}, {105, 100}}));
+    const QPolygon down = CPaintDownArrow::outline(CPaintDownArrow::box(100, 100));
+    EXPECT_EQ(CPaintDownArrow::box(100, 100), QRect(95, 93, 10, 14));
+    EXPECT_EQ(down, QPolygon({{100, 105}, {95, 99}, {97, 99}, {97, 95}, {102, 95}, {102, 99}, {104, 99}}));
+}
+
 TEST(Arrows, HitInsideTheirBoxOnly) {
     for (const ArrowCase& c : arrowCases()) {
         SCOPED_TRACE(c.name);
