@@ -160,18 +160,10 @@ class LineAnnotation : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(LineAnnotation, ShowsTheSlopeAngle) {
     const TextCase& c = GetParam();
-    std::unique_ptr<CPaintMethodBase> figure = c.factory();
-    figure->setColor(kPenRgb);
-    placeRaw(*figure, c.x1, c.y1, c.x2, c.y2);
-    const std::vector<painttest::RecordedText> texts = paintedTexts(*figure, c.hovered);
-    if (!c.text) {
-        EXPECT_TRUE(texts.empty());
+    const std::optional<painttest::RecordedText> text = annotationOf(c);
+    if (!text)
         return;
-    }
-    ASSERT_EQ(texts.size(), 1u);
-    const painttest::RecordedText& t = texts.front();
-    EXPECT_EQ(t.text, QString::fromUtf8(c.text));
-    EXPECT_EQ(t.colour, kPen);
+    const painttest::RecordedText& t = *text;
     EXPECT_GE(t.position.x(), c.x1);
     EXPECT_LT(t.position.x(), c.x1 + 3);
     // Vertically centred in an 18-pixel box.

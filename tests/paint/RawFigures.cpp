@@ -53,6 +53,24 @@ std::vector<painttest::RecordedText> paintedTexts(CPaintMethodBase& figure, bool
     return device.texts();
 }
 
+std::optional<painttest::RecordedText> annotationOf(const TextCase& c) {
+    std::unique_ptr<CPaintMethodBase> figure = c.factory();
+    figure->setColor(kPenRgb);
+    placeRaw(*figure, c.x1, c.y1, c.x2, c.y2);
+    const std::vector<painttest::RecordedText> texts = paintedTexts(*figure, c.hovered);
+    if (!c.text) {
+        EXPECT_TRUE(texts.empty());
+        return std::nullopt;
+    }
+    EXPECT_EQ(texts.size(), 1u);
+    if (texts.size() != 1)
+        return std::nullopt;
+    const painttest::RecordedText& t = texts.front();
+    EXPECT_EQ(t.text, QString::fromUtf8(c.text));
+    EXPECT_EQ(t.colour, kPen);
+    return t;
+}
+
 QStringList sortedKeys(const QJsonObject& node) {
     QStringList keys = node.keys();
     keys.sort();

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,12 @@ QImage paintCase(const DrawCase& c);
 // Checks the case's pixels: the pen within `onRadius` of every `on` pixel,
 // and not within 2 pixels of any `off` pixel.
 void expectPenAt(const QImage& image, const DrawCase& c, int onRadius);
+
+// The case's figure in the test pen, placed raw and painted once: checks
+// that it writes no text when the case expects none, else exactly the one
+// expected text in the pen's colour, and returns that text for the caller's
+// position checks (nothing when there is none or the checks failed).
+std::optional<painttest::RecordedText> annotationOf(const TextCase& c);
 
 // Does (x, y) hit the case's figure, placed raw?
 bool hitsRaw(const HitCase& c);

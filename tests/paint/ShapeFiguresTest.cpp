@@ -100,18 +100,10 @@ class ShapeAnnotation : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(ShapeAnnotation, ShowsTheSize) {
     const TextCase& c = GetParam();
-    std::unique_ptr<CPaintMethodBase> figure = c.factory();
-    figure->setColor(kPenRgb);
-    placeRaw(*figure, c.x1, c.y1, c.x2, c.y2);
-    const std::vector<painttest::RecordedText> texts = paintedTexts(*figure, c.hovered);
-    if (!c.text) {
-        EXPECT_TRUE(texts.empty());
+    const std::optional<painttest::RecordedText> text = annotationOf(c);
+    if (!text)
         return;
-    }
-    ASSERT_EQ(texts.size(), 1u);
-    const painttest::RecordedText& t = texts.front();
-    EXPECT_EQ(t.text, QString::fromUtf8(c.text));
-    EXPECT_EQ(t.colour, kPen);
+    const painttest::RecordedText& t = *text;
     EXPECT_NEAR(t.position.x(), c.x1, 2);
     EXPECT_GT(t.position.y(), c.y1 + 9);
     EXPECT_LT(t.position.y(), c.y1 + 18);
