@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "chart/CTXData.h"
+#include "chart/PaneScale.h"
 #include "chart/ChartPaintStyle.h"
 #include "chart/KData.h"
 #include "chart/QChart.h"
@@ -80,12 +81,8 @@ int QChartExtend::slotOfTime(qint64 t, const CTXData& pane) const {
     const int j = k - m_chart->getBegin();
     if (j < 0)
         return -1;
-    const int x = slotCentre(j, pane);
+    const int x = PaneScale::of(pane).centre(j);
     return x >= pane.rect.left() && x <= pane.rect.right() ? j : -1;
-}
-
-int QChartExtend::slotCentre(int slot, const CTXData& pane) const {
-    return int(std::trunc(pane.pitch() * float(slot) + float(pane.rect.left()) + pane.bar_width / 2.0f));
 }
 
 bool QChartExtend::Placement::operator==(const Placement& o) const {
@@ -161,7 +158,7 @@ void QChartExtend::paint(QPainter* painter) {
             const QJsonObject item = value.toObject();
             const QJsonValue slot = item.value(kXPos);
             if (slot.isDouble())
-                paintMark(painter, item, slotCentre(slot.toInt(), *pane));
+                paintMark(painter, item, PaneScale::of(*pane).centre(slot.toInt()));
         }
     }
 }

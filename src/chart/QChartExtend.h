@@ -66,7 +66,6 @@ private:
     // Window slot of the bar an event at time t belongs to (the first bar
     // at or after t, never bar 0), -1 when none is shown.
     int slotOfTime(qint64 t, const CTXData& pane) const;
-    int slotCentre(int slot, const CTXData& pane) const;
     // Sets or clears "xpos" of every mark for the chart's current window;
     // true when any mark moved.
     bool placeMarks();

@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "chart/CTXData.h"
+#include "chart/PaneScale.h"
 #include "chart/QChart.h"
 #include "formula/QBaseService.h"
 #include "paint/CPaintMethodBase.h"
@@ -132,10 +133,8 @@ QPoint CPaintBoard::mapMousePoint(int x, int y) {
     const CTXData* pane = m_chart ? m_chart->getCTXData(0) : nullptr;
     if (!pane || pane->pitch() <= 0.0f)
         return QPoint(x, y);
-    const float left = float(pane->rect.left());
-    const float pitch = pane->pitch();
-    const float centre = left + pitch * std::trunc((float(x) - left) / pitch) + pane->bar_width * 0.5f;
-    return QPoint(int(std::trunc(centre)), y);
+    const int slot = int(std::trunc((float(x) - float(pane->rect.left())) / pane->pitch()));
+    return QPoint(PaneScale::of(*pane).centre(slot), y);
 }
 
 // ---- tool selection -------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "chart/CTXData.h"
+#include "chart/PaneScale.h"
 #include "chart/QChart.h"
 #include "paint/PaintGeometry.h"
 #include "paint/PaintPaneClip.h"
@@ -26,9 +27,8 @@ int CPaintFibonacci::lineX(int n) const {
     const CTXData* pane = mainPane();
     if (!pane)
         return m_startX;
-    // The same arithmetic as the anchor mapping, so line 1 lies on the start pixel.
-    const int slot = m_start.index + n - 1 - m_chart->getBegin();
-    return int(std::trunc(pane->pitch() * float(slot) + float(pane->rect.left()) + pane->bar_width * 0.5f));
+    // The bar centre of the anchor mapping, so line 1 lies on the start pixel.
+    return PaneScale::of(*pane).centre(m_start.index + n - 1 - m_chart->getBegin());
 }
 
 template <typename Visit>

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "chart/CTXData.h"
+#include "chart/PaneScale.h"
 #include "chart/QChart.h"
 #include "voridedeze.h"
 
@@ -217,7 +218,7 @@ PaintAnchor CPaintMethodBase::anchorFromPixel(int x, int y, const PaintAnchor& p
     const KDataSet* set = bars();
     if (set && anchor.index < int(set->size()))
         anchor.time = (*set)[size_t(anchor.index)].time;
-    anchor.price = pane->max - float(y - pane->rect.top()) / pane->valueFactor();
+    anchor.price = PaneScale::of(*pane).valueAt(float(y));
     return anchor;
 }
 
@@ -225,16 +226,14 @@ QPoint CPaintMethodBase::pixelFromAnchor(const PaintAnchor& anchor, const QPoint
     const CTXData* pane = mainPane();
     if (!pane)
         return fallback;
-    const float x = pane->pitch() * float(anchor.index - m_chart->getBegin()) + float(pane->rect.left()) +
-                    pane->bar_width * 0.5f;
-    const float y = (pane->max - anchor.price) * pane->valueFactor() + float(pane->rect.top());
-    return QPoint(pixelCoordinate(x), pixelCoordinate(y));
+    const PaneScale scale = PaneScale::of(*pane);
+    return QPoint(scale.centre(anchor.index - m_chart->getBegin()), pixelRow(scale.row(anchor.price)));
 }
 
 // A price read back from a row lands a rounding error above or below it; the
 // small bias keeps truncation on the row the point was set on. Far-off values
 // (a saved price of 1e30) are held to a range an int and the painter take.
-int CPaintMethodBase::pixelCoordinate(float value) {
+int CPaintMethodBase::pixelRow(float value) {
     constexpr float kRowBias = 1.0e-3f;
     constexpr float kFarOff = 1.0e7f;
     if (!(value == value))
@@ -248,7 +247,7 @@ float CPaintMethodBase::priceAtY(int y) const {
     const CTXData* pane = mainPane();
     if (!pane)
         return FMLInvalidValue;
-    return pane->max - float(y - pane->rect.top()) / pane->valueFactor();
+    return PaneScale::of(*pane).valueAt(float(y));
 }
 
 int CPaintMethodBase::yOfPrice(double price) const {

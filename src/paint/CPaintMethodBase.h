@@ -221,7 +221,7 @@ protected:
     uint32_t m_handleColor = 0xFFFF00u;
 
 private:
-    static int pixelCoordinate(float value);
+    static int pixelRow(float value);
     // Which other point makes setting this one worth an update().
     void afterPointSet(bool otherPointSet);
     PaintAnchor relocated(const PaintAnchor& anchor, const KDataSet& set) const;
