@@ -1057,41 +1057,34 @@ bool QChart::savePaintData(QString code, int market, int cycle) {
 
 void QChart::setPaintBoardQChart(QString className) { m_paintBoard->setPaintBoardQChart(className); }
 
-bool QChart::onLButtonDown(uint nFlags, int x, int y) {
+// The board gets the position moved to the centre of the bar under it and
+// keeps the unmoved one for hit tests.
+bool QChart::forwardToPaintBoard(PaintBoardHandler handler, uint flags, int x, int y, bool repaintWhenTaken) {
     const QPoint p = m_paintBoard->mapMousePoint(x, y);
-    const bool taken = m_paintBoard->onLButtonDown(nFlags, p.x(), p.y());
-    if (taken)
+    const bool taken = (m_paintBoard.get()->*handler)(flags, p.x(), p.y());
+    if (taken && repaintWhenTaken)
         update();
     return taken;
+}
+
+bool QChart::onLButtonDown(uint nFlags, int x, int y) {
+    return forwardToPaintBoard(&CPaintBoard::onLButtonDown, nFlags, x, y, true);
 }
 
 bool QChart::onLButtonUp(uint nFlags, int x, int y) {
-    const QPoint p = m_paintBoard->mapMousePoint(x, y);
-    const bool taken = m_paintBoard->onLButtonUp(nFlags, p.x(), p.y());
-    if (taken)
-        update();
-    return taken;
+    return forwardToPaintBoard(&CPaintBoard::onLButtonUp, nFlags, x, y, true);
 }
 
 bool QChart::onLButtonLeave(uint nFlags, int x, int y) {
-    const QPoint p = m_paintBoard->mapMousePoint(x, y);
-    const bool taken = m_paintBoard->onLButtonLeave(nFlags, p.x(), p.y());
-    if (taken)
-        update();
-    return taken;
+    return forwardToPaintBoard(&CPaintBoard::onLButtonLeave, nFlags, x, y, true);
 }
 
 bool QChart::onRButtonDown(uint nFlags, int x, int y) {
-    const QPoint p = m_paintBoard->mapMousePoint(x, y);
-    return m_paintBoard->onRButtonDown(nFlags, p.x(), p.y());
+    return forwardToPaintBoard(&CPaintBoard::onRButtonDown, nFlags, x, y, false);
 }
 
 bool QChart::onMousePaintBoard(uint type, int x, int y) {
-    const QPoint p = m_paintBoard->mapMousePoint(x, y);
-    const bool taken = m_paintBoard->onMousePaintBoard(type, p.x(), p.y());
-    if (taken)
-        update();
-    return taken;
+    return forwardToPaintBoard(&CPaintBoard::onMousePaintBoard, type, x, y, true);
 }
 
 void QChart::setPaintBoardEditText(uint editP, QString text, QString color, QString font) {

@@ -183,6 +183,8 @@ private:
     void notifyTitleBars(PaneSet* paneSet, int pos, bool withPos);
     void paintDrawingLayer(QPainter* painter, const QRect& paneRect);
     void loadPaintDataOfMainPane();
+    using PaintBoardHandler = bool (CPaintBoard::*)(uint, int, int);
+    bool forwardToPaintBoard(PaintBoardHandler handler, uint flags, int x, int y, bool repaintWhenTaken);
 
     formula::FormulaPtr createInstance(const QString& name, uint32_t* type) const;
     bool replacePaneInstance(CTXData& pane, const QString& name);
