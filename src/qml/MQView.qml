@@ -288,7 +288,6 @@ FocusScope {
             return
         chart.clearIS()
         chart.setPaintBoardActive(false)
-        chart.update()
     }
 
     function openFormulaMenu(panel) {
@@ -595,7 +594,12 @@ FocusScope {
             x: 4
             y: 24
             z: 7
-            onCloseRequested: mqView.paletteShown = false
+            // Closing the palette keeps what was drawn with it.
+            onCloseRequested: {
+                mqView.paletteShown = false
+                if (panelStack.mainPanel)
+                    mqView.savePaintings(panelStack.mainPanel.chart)
+            }
         }
 
         DataPopup {

@@ -422,6 +422,31 @@ TestCase {
         verify(!palette.visible)
     }
 
+    function test_closingThePaletteSavesWhatWasDrawn() {
+        openKLine(33)
+        files.writedFileDefaultPath("600000-1-33.json", "")
+        rightPress(mainPanel(), 400, 150)
+        tryVerify(function () { return menu().opened })
+        clickEntry(menu(), "menuPalette")
+        var palette = findChild(view, "paintPalette")
+        tryVerify(function () { return palette.visible })
+        var segment = findChild(palette, "tool_CPaintSegment")
+        mouseClick(segment, segment.width / 2, segment.height / 2)
+        mousePress(mainPanel(), 300, 150, Qt.LeftButton)
+        mouseMove(mainPanel(), 360, 180, -1, Qt.LeftButton)
+        mouseMove(mainPanel(), 420, 200, -1, Qt.LeftButton)
+        mouseRelease(mainPanel(), 420, 200, Qt.LeftButton)
+        var close = findChild(palette, "paletteClose")
+        mouseClick(close, close.width / 2, close.height / 2)
+        verify(!palette.visible)
+        var saved = JSON.parse(paintFile()).paintArray
+        compare(saved.length, 1)
+        compare(saved[0].type, "PaintSegment")
+        // The view is shared by the cases that follow: leave no drawing behind.
+        mainChart().setPaintBoardQChart("clear")
+        view.savePaintings(mainChart())
+    }
+
     function test_paintBoardMenuOfAFigure_data() {
         return [
             { tag: "line", kind: "line", shown: ["paintSolid", "paintDotted", "paintWidth3", "paintDelete"],

@@ -152,7 +152,7 @@ Rectangle {
             return
         }
         selection.visible = false
-        if (typeof chart.onRButtonDown === "function" && chart.onRButtonDown(0, x, y))
+        if (chart.onRButtonDown(0, x, y))
             return
         contextMenuRequested(panel, x, y)
     }
