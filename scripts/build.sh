@@ -3,6 +3,9 @@
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
+# The compiler cache keys on paths relative to the checkout, so clones and
+# work trees in other folders share it.
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 gen=""
 command -v ninja >/dev/null 2>&1 && gen="-G Ninja"
 if [ ! -f "$build/CMakeCache.txt" ]; then
