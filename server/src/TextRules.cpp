@@ -1,5 +1,7 @@
 #include "TextRules.h"
 
+#include <limits>
+
 namespace backoffice {
 
 bool TextRules::isValidUtf8(std::string_view text) {
@@ -66,7 +68,7 @@ bool TextRules::isSecurityCode(std::string_view code) {
 }
 
 bool TextRules::parseInt(std::string_view text, long long min, long long max, long long& out) {
-    if (text.empty() || text.size() > 19) return false;
+    if (text.empty()) return false;
     size_t i = 0;
     bool negative = false;
     if (text[0] == '-' || text[0] == '+') {
@@ -74,12 +76,24 @@ bool TextRules::parseInt(std::string_view text, long long min, long long max, lo
         i = 1;
         if (text.size() == 1) return false;
     }
-    long long value = 0;
+    // The magnitude is gathered unsigned and checked before each step, so a
+    // long run of digits is refused instead of overflowing.
+    const unsigned long long limit = negative ? 9223372036854775808ULL : 9223372036854775807ULL;
+    unsigned long long magnitude = 0;
     for (; i < text.size(); ++i) {
         if (text[i] < '0' || text[i] > '9') return false;
-        value = value * 10 + (text[i] - '0');
+        const unsigned digit = static_cast<unsigned>(text[i] - '0');
+        if (magnitude > (limit - digit) / 10) return false;
+        magnitude = magnitude * 10 + digit;
     }
-    if (negative) value = -value;
+    long long value = 0;
+    if (!negative) {
+        value = static_cast<long long>(magnitude);
+    } else if (magnitude == limit) {
+        value = std::numeric_limits<long long>::min();
+    } else {
+        value = -static_cast<long long>(magnitude);
+    }
     if (value < min || value > max) return false;
     out = value;
     return true;

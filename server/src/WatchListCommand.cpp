@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 
 namespace backoffice {
 
@@ -15,6 +16,7 @@ std::optional<WatchListCommand::Kind> kindFromText(std::string text) {
     if (text == "ADD") return WatchListCommand::Kind::Add;
     if (text == "DEL" || text == "DELETE" || text == "REMOVE") return WatchListCommand::Kind::Remove;
     if (text == "MOVE") return WatchListCommand::Kind::Move;
+    if (text == "DELGROUP") return WatchListCommand::Kind::DeleteGroup;
     return std::nullopt;
 }
 
@@ -77,6 +79,29 @@ bool readSecurity(const nlohmann::json& item, WatchListCommand& out, std::string
     return true;
 }
 
+// Optional; JSON null counts as absent. A JSON integer beyond the int64
+// range is past any group's end and is kept as the largest place.
+bool readPosition(const nlohmann::json& item, WatchListCommand& out, std::string& error) {
+    auto it = item.find("position");
+    if (it == item.end() || it->is_null()) return true;
+    if (it->is_number_unsigned()) {
+        uint64_t value = it->get<uint64_t>();
+        out.position = static_cast<int64_t>(std::min<uint64_t>(value, std::numeric_limits<int64_t>::max()));
+        return true;
+    }
+    if (it->is_number_integer() && it->get<int64_t>() >= 0) {
+        out.position = it->get<int64_t>();
+        return true;
+    }
+    long long value = 0;
+    if (!it->is_string() || !TextRules::parseInt(it->get<std::string>(), 0, std::numeric_limits<long long>::max(), value)) {
+        error = "position 无效（应为不小于 0 的整数）";
+        return false;
+    }
+    out.position = value;
+    return true;
+}
+
 }  // namespace
 
 std::optional<WatchListCommand> WatchListCommand::fromJson(const nlohmann::json& item, std::string& error) {
@@ -102,9 +127,15 @@ std::optional<WatchListCommand> WatchListCommand::fromJson(const nlohmann::json&
         ok = readGroupId(item, true, out, error) && readGroupName(item, true, out, error);
         break;
     case Kind::Add:
-    case Kind::Move:
         ok = readGroupId(item, true, out, error) && readGroupName(item, false, out, error) &&
              readSecurity(item, out, error);
+        break;
+    case Kind::Move:
+        ok = readGroupId(item, true, out, error) && readGroupName(item, false, out, error) &&
+             readSecurity(item, out, error) && readPosition(item, out, error);
+        break;
+    case Kind::DeleteGroup:
+        ok = readGroupId(item, true, out, error);
         break;
     case Kind::Remove:
         ok = readGroupId(item, false, out, error) && readSecurity(item, out, error);

@@ -15,7 +15,8 @@ class SqliteDatabase;
 
 // Watch-list groups and their securities. A security sits in at most one
 // group of a user, as in the terminal's document; a group lists its
-// securities newest first.
+// securities by descending `seq`, so the newest addition comes first and a
+// move re-stamps the securities it passes.
 class WatchListStore {
 public:
     static constexpr int kMaxGroups = 64;
@@ -35,10 +36,15 @@ public:
 
 private:
     void rename(int64_t userId, const WatchListCommand& c);
-    void add(int64_t userId, const WatchListCommand& c, bool move);
+    void add(int64_t userId, const WatchListCommand& c);
+    void move(int64_t userId, const WatchListCommand& c);
+    void placeInGroup(int64_t userId, const WatchListCommand& c, int64_t position);
     void remove(int64_t userId, const WatchListCommand& c);
+    void deleteGroup(int64_t userId, const WatchListCommand& c);
+    bool isWatched(int64_t userId, const WatchListCommand& c);
     bool groupExists(int64_t userId, const std::string& groupId);
     void createGroup(int64_t userId, const std::string& groupId, const std::string& name);
+    void checkEntryLimit(int64_t userId);
     void ensureGroup(int64_t userId, const WatchListCommand& c);
     int64_t nextSeq(int64_t userId);
 

@@ -148,6 +148,52 @@ TestCase {
         compare(Sql.dbGetMyStockCmd().length, 0)
     }
 
+    // A store made before positions existed: its queued row survives the
+    // update and goes up as it was queued; a second start changes nothing.
+    function test_oldQueueTableGainsPositionAndKeepsItsRows() {
+        Sql.openDb().transaction(function (tx) {
+            tx.executeSql("DROP TABLE mystock_cmd")
+            tx.executeSql("CREATE TABLE mystock_cmd (id INTEGER PRIMARY KEY AUTOINCREMENT, cmd TEXT NOT NULL, "
+                          + "code TEXT NOT NULL, market INTEGER NOT NULL, group_id TEXT NOT NULL, group_name TEXT)")
+            tx.executeSql("INSERT INTO mystock_cmd (cmd, code, market, group_id, group_name) "
+                          + "VALUES ('ADD', '600000', 1, '1', '自选股1')")
+        })
+        Sql.dbInit()
+        Sql.dbInit()
+        var columns = Sql.dbExecuteSql("PRAGMA table_info(mystock_cmd)").rows
+        var names = []
+        for (var i = 0; i < columns.length; ++i)
+            names.push(columns.item(i).name)
+        compare(names.join(","), "id,cmd,code,market,group_id,group_name,position")
+
+        Sql.dbAddMyStockCmd("MOVE", "000001", 2, "2", "自选股2", 3)
+        compare(JSON.stringify(Sql.dbGetMyStockCmd()), JSON.stringify([
+            { "cmd": "ADD", "code": { "code": "600000", "market_id": 1 }, "group_id": "1", "group_name": "自选股1" },
+            { "cmd": "MOVE", "code": { "code": "000001", "market_id": 2 }, "group_id": "2", "group_name": "自选股2",
+              "position": 3 }]))
+    }
+
+    function test_queuedPosition_data() {
+        return [
+            { tag: "absent", position: undefined, sent: undefined },
+            { tag: "null", position: null, sent: undefined },
+            { tag: "zero", position: 0, sent: 0 },
+            { tag: "number", position: 7, sent: 7 },
+            { tag: "text", position: "2", sent: 2 },
+            { tag: "fraction", position: 2.7, sent: 2 },
+            { tag: "negative: the front", position: -4, sent: 0 },
+            { tag: "not a number", position: "abc", sent: undefined }
+        ]
+    }
+
+    function test_queuedPosition(data) {
+        Sql.dbAddMyStockCmd("MOVE", "600000", 1, "1", "自选股1", data.position)
+        var cmds = Sql.dbGetMyStockCmd()
+        compare(cmds.length, 1)
+        compare(cmds[0].hasOwnProperty("position"), data.sent !== undefined)
+        compare(cmds[0].position, data.sent)
+    }
+
     function test_actionsAreStampedWithLocalTime() {
         Sql.dbAddActionCmd("LOGIN", "v1")
         var actions = Sql.dbGetActionCmd()

@@ -9,6 +9,7 @@ import "qrc:/qml/js/LoginFlow.js" as LoginFlow
 import "qrc:/qml/js/SessionSync.js" as SessionSync
 import "qrc:/qml/js/JSHttp.js" as JSHttp
 import "qrc:/qml/js/Database.js" as Sql
+import "qrc:/qml/js/MyStockEdits.js" as Edits
 
 // Session upkeep against the real back office: queued edits and actions
 // reach it and leave the queue only once accepted, the heartbeat ends the
@@ -147,6 +148,52 @@ TestCase {
         compare(state.myStockOneByOne, false)
         var first = fetchGroups().filter(function (g) { return g.group_id === "1" })[0]
         compare(first.codes.map(function (c) { return c.code }).sort().join(","), "000001,600000")
+    }
+
+    // Each group as "id:name:code/market,…", groups joined by " | ".
+    function layoutOf(groups) {
+        return groups.map(function (g) {
+            return g.group_id + ":" + g.group_name + ":"
+                    + g.codes.map(function (c) { return c.code + "/" + c.market_id }).join(",")
+        }).join(" | ")
+    }
+
+    function uploadAll(state) {
+        for (var i = 0; i < 6 && Sql.dbGetMyStockCmd().length > 0; ++i) {
+            var answered = false
+            SessionSync.uploadMyStock(sessionContext(), state, function () { answered = true })
+            tryVerify(function () { return answered }, 5000)
+        }
+        compare(Sql.dbGetMyStockCmd().length, 0)
+    }
+
+    // The view's edits, queued as made, leave the back office holding the
+    // terminal's document, and a new login brings back exactly that.
+    function test_editsReachTheBackOfficeAsMade() {
+        requireBackOffice()
+        loginAs("editing_user")
+        var created = Edits.createGroup(myStock, "新分组")
+        compare(created.group_id, "11")
+        var fresh = created.group_index
+        verify(Edits.addStock(myStock, 0, "600000", 1).ok)
+        verify(Edits.addStock(myStock, 0, "000001", 2).ok)
+        verify(Edits.addStock(myStock, fresh, "600519", 1).ok)
+        verify(Edits.moveStock(myStock, "000001", 2, fresh, 0).changed)
+        verify(Edits.moveStock(myStock, "000001", 2, fresh, 5).changed)  // reorder: to the end
+        verify(Edits.renameGroup(myStock, 1, "长线").ok)
+        verify(Edits.deleteGroup(myStock, 0).ok)  // the old group, with 600000
+        var expected = "2:长线: | 3:自选股3: | 4:自选股4: | 5:自选股5: | 6:自选股6: | 7:自选股7: | 8:自选股8: | "
+                + "9:自选股9: | 10:自选股10: | 11:新分组:600519/1,000001/2"
+        compare(layoutOf(myStock.getJson().result), expected)
+
+        uploadAll(SessionSync.newState())
+        compare(layoutOf(fetchGroups()), expected)
+
+        myStock.fromJson("{}")
+        loggedIn = 0
+        LoginFlow.login(loginContext(), "editing_user", "secret1", false, function (ok) { if (ok) testCase.loggedIn = 1 })
+        tryCompare(testCase, "loggedIn", 1, 10000)
+        compare(layoutOf(myStock.getJson().result), expected)
     }
 
     function test_sixthTickSendsHeartbeatAndActions() {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <random>
 
 namespace backoffice {
@@ -131,6 +132,18 @@ TEST(TextRulesTest, IntegersAndCodes) {
     EXPECT_EQ(v, 255);
     for (const char* bad : {"256", "-1", "", "1a", "+", " 1", "99999999999999999999"}) {
         EXPECT_FALSE(TextRules::parseInt(bad, 0, 255, v)) << bad;
+    }
+    // The ends of the 64-bit range, and runs of digits just past them, which
+    // must be refused rather than wrapped into range.
+    const long long lowest = std::numeric_limits<long long>::min();
+    const long long highest = std::numeric_limits<long long>::max();
+    EXPECT_TRUE(TextRules::parseInt("9223372036854775807", 0, highest, v));
+    EXPECT_EQ(v, highest);
+    EXPECT_TRUE(TextRules::parseInt("-9223372036854775808", lowest, 0, v));
+    EXPECT_EQ(v, lowest);
+    for (const char* bad : {"9223372036854775808", "9999999999999999999", "-9223372036854775809",
+                            "18446744073709551617"}) {
+        EXPECT_FALSE(TextRules::parseInt(bad, lowest, highest, v)) << bad;
     }
     EXPECT_TRUE(TextRules::isSecurityCode("1A0001"));
     EXPECT_FALSE(TextRules::isSecurityCode("60000 "));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace backoffice::test {
 namespace {
 
@@ -92,6 +94,126 @@ TEST_F(WatchListTest, CommandsAreAppliedInOrderAndReadBack) {
     EXPECT_EQ(codesOf(groups[1]), (std::vector<std::string>{"300750/2", "600519/1"}));
     // The update reply already carries the new lists.
     EXPECT_EQ(reply.json["result"], groups);
+}
+
+// Group "1" holds 600000, 600519, 000001, 300750 in that order; group "2"
+// holds 000999. Each case applies one MOVE to that state.
+TEST_F(WatchListTest, MovePutsTheSecurityAtItsPlaceInTheTargetGroup) {
+    Login login = server.loginOk("demo", "demo123");
+    struct Case {
+        const char* name;
+        nlohmann::json move;
+        std::vector<std::string> first;
+        std::vector<std::string> second;
+    };
+    auto move = [](const char* code, const char* market, const char* group, std::optional<nlohmann::json> position) {
+        nlohmann::json c = command("MOVE", code, market, group, "组");
+        if (position) c["position"] = *position;
+        return c;
+    };
+    const std::vector<std::string> unchanged = {"600000/1", "600519/1", "000001/2", "300750/2"};
+    const std::vector<Case> cases = {
+        {"no position: the front", move("000001", "2", "1", std::nullopt),
+         {"000001/2", "600000/1", "600519/1", "300750/2"}, {"000999/2"}},
+        {"null position: the front", move("300750", "2", "1", nlohmann::json(nullptr)),
+         {"300750/2", "600000/1", "600519/1", "000001/2"}, {"000999/2"}},
+        {"down to the middle", move("600000", "1", "1", 2),
+         {"600519/1", "000001/2", "600000/1", "300750/2"}, {"000999/2"}},
+        {"to the last place", move("600000", "1", "1", 3),
+         {"600519/1", "000001/2", "300750/2", "600000/1"}, {"000999/2"}},
+        {"past the end: the end", move("600000", "1", "1", 99),
+         {"600519/1", "000001/2", "300750/2", "600000/1"}, {"000999/2"}},
+        {"up from the end", move("300750", "2", "1", 1),
+         {"600000/1", "300750/2", "600519/1", "000001/2"}, {"000999/2"}},
+        {"to its own place", move("600519", "1", "1", 1), unchanged, {"000999/2"}},
+        {"position as text", move("000001", "2", "1", "0"),
+         {"000001/2", "600000/1", "600519/1", "300750/2"}, {"000999/2"}},
+        {"from the other group", move("000999", "2", "1", 1),
+         {"600000/1", "000999/2", "600519/1", "000001/2", "300750/2"}, {}},
+        {"into the other group's end", move("600519", "1", "2", 5),
+         {"600000/1", "000001/2", "300750/2"}, {"000999/2", "600519/1"}},
+        {"absent: added at the place", move("399001", "2", "1", 2),
+         {"600000/1", "600519/1", "399001/2", "000001/2", "300750/2"}, {"000999/2"}},
+    };
+    for (const Case& c : cases) {
+        nlohmann::json batch = nlohmann::json::array(
+            {{{"cmd", "DELGROUP"}, {"group_id", "1"}}, {{"cmd", "DELGROUP"}, {"group_id", "2"}},
+             {{"cmd", "RENAME"}, {"group_id", "1"}, {"group_name", "组1"}},
+             {{"cmd", "RENAME"}, {"group_id", "2"}, {"group_name", "组2"}},
+             command("ADD", "300750", "2", "1"), command("ADD", "000001", "2", "1"),
+             command("ADD", "600519", "1", "1"), command("ADD", "600000", "1", "1"),
+             command("ADD", "000999", "2", "2")});
+        ASSERT_EQ(update(login.userId, batch.dump()).status, 200) << c.name;
+        ASSERT_EQ(codesOf(groupsOf(login.userId)[0]), unchanged) << c.name;
+
+        Reply reply = update(login.userId, nlohmann::json::array({c.move}).dump());
+        ASSERT_EQ(reply.status, 200) << c.name << ": " << reply.body;
+        auto groups = groupsOf(login.userId);
+        ASSERT_EQ(groups.size(), 2u) << c.name;
+        EXPECT_EQ(codesOf(groups[0]), c.first) << c.name;
+        EXPECT_EQ(codesOf(groups[1]), c.second) << c.name;
+    }
+}
+
+TEST_F(WatchListTest, ReorderingMovesKeepEveryGroupInOrder) {
+    Login login = server.loginOk("demo", "demo123");
+    ASSERT_EQ(update(login.userId, tenGroupsBatch()).status, 200);
+    auto moveTo = [](const char* code, const char* market, const char* group, int position) {
+        nlohmann::json c = command("MOVE", code, market, group);
+        c["position"] = position;
+        return c;
+    };
+    // Group 1 goes from 600000, 600519, 000001, 300750 to the reverse, one
+    // move at a time, while group 2 keeps its order and its newest first.
+    nlohmann::json batch = nlohmann::json::array({
+        command("ADD", "300750", "2", "1"), command("ADD", "000001", "2", "1"),
+        command("ADD", "600519", "1", "1"), command("ADD", "600000", "1", "1"),
+        command("ADD", "399001", "2", "2"),
+        moveTo("300750", "2", "1", 0), moveTo("000001", "2", "1", 1), moveTo("600519", "1", "1", 2),
+        command("ADD", "000999", "2", "2"),
+        moveTo("1A0001", "1", "1", 4),
+        command("ADD", "1A0001", "1", "2"),  // already in group 1: no change
+    });
+    ASSERT_EQ(update(login.userId, batch.dump()).status, 200);
+    auto groups = groupsOf(login.userId);
+    EXPECT_EQ(codesOf(groups[0]), (std::vector<std::string>{"300750/2", "000001/2", "600519/1", "600000/1", "1A0001/1"}));
+    EXPECT_EQ(codesOf(groups[1]), (std::vector<std::string>{"000999/2", "399001/2"}));
+}
+
+TEST_F(WatchListTest, DeletingAGroupTakesItsSecuritiesAndMayBeRepeated) {
+    Login login = server.loginOk("demo", "demo123");
+    ASSERT_EQ(update(login.userId, tenGroupsBatch()).status, 200);
+    nlohmann::json fill = nlohmann::json::array(
+        {command("ADD", "600000", "1", "3"), command("ADD", "600519", "1", "3"), command("ADD", "000001", "2", "4")});
+    ASSERT_EQ(update(login.userId, fill.dump()).status, 200);
+
+    // As the terminal queues it: an empty code object and the group's name
+    // ride along and are ignored. The second deletion finds nothing.
+    nlohmann::json deletion = {{"cmd", "delgroup"}, {"group_id", 3}, {"group_name", "自选股3"},
+                               {"code", {{"code", ""}, {"market_id", 0}}}};
+    Reply reply = update(login.userId, nlohmann::json::array({deletion, deletion}).dump());
+    ASSERT_EQ(reply.status, 200) << reply.body;
+    EXPECT_EQ(reply.json["applied"], 2);
+    // A whole batch sent again after a lost answer does no harm either.
+    ASSERT_EQ(update(login.userId, nlohmann::json::array({deletion}).dump()).status, 200);
+
+    auto groups = groupsOf(login.userId);
+    std::vector<std::string> ids;
+    for (const auto& g : groups) ids.push_back(g["group_id"]);
+    EXPECT_EQ(ids, (std::vector<std::string>{"1", "2", "4", "5", "6", "7", "8", "9", "10"}));
+    EXPECT_EQ(codesOf(groups[2]), std::vector<std::string>{"000001/2"});
+
+    // Its securities are gone, not hidden: they can join another group, and
+    // the id can name a new, empty group at the end.
+    nlohmann::json after = nlohmann::json::array({command("ADD", "600519", "1", "1"),
+                                                  {{"cmd", "RENAME"}, {"group_id", "3"}, {"group_name", "新组"}}});
+    ASSERT_EQ(update(login.userId, after.dump()).status, 200);
+    groups = groupsOf(login.userId);
+    ASSERT_EQ(groups.size(), 10u);
+    EXPECT_EQ(codesOf(groups[0]), std::vector<std::string>{"600519/1"});
+    EXPECT_EQ(groups[9]["group_id"], "3");
+    EXPECT_EQ(groups[9]["group_name"], "新组");
+    EXPECT_TRUE(groups[9]["codes"].empty());
 }
 
 TEST_F(WatchListTest, CommandNamesAreCaseInsensitiveAndRemoveTakesAnyGroup) {
@@ -189,6 +311,16 @@ TEST_F(WatchListTest, BadBatchesChangeNothing) {
     cases.push_back({bad({{"cmd", "RENAME"}, {"group_id", "1"}, {"group_name", "tab\there"}}), 400, "1001"});
     cases.push_back({bad({{"cmd", "RENAME"}, {"group_id", 1.5}, {"group_name", "x"}}), 400, "1001"});
     cases.push_back({std::string(R"([{"cmd":"RENAME","group_id":"1","group_name":")") + "\xC3\x28" + R"("}])", 400, "1002"});
+    for (const nlohmann::json& position : {nlohmann::json(-1), nlohmann::json("-3"), nlohmann::json("abc"),
+                                           nlohmann::json(""), nlohmann::json(1.5), nlohmann::json(true),
+                                           nlohmann::json::object(), nlohmann::json("9999999999999999999")}) {
+        nlohmann::json move = command("MOVE", "600000", "1", "1");
+        move["position"] = position;
+        cases.push_back({bad(move), 400, "1001"});
+    }
+    cases.push_back({bad(command("MOVE", "600519", "1", "77")), 400, "1004"});
+    cases.push_back({bad({{"cmd", "DELGROUP"}, {"group_name", "自选股1"}}), 400, "1001"});
+    cases.push_back({bad({{"cmd", "DELGROUP"}, {"group_id", ""}}), 400, "1001"});
     for (const Case& c : cases) {
         Reply reply = update(login.userId, c.body);
         EXPECT_EQ(reply.status, c.status) << c.body;
@@ -218,6 +350,44 @@ TEST_F(WatchListTest, LimitsAndSizesAreEnforced) {
     EXPECT_EQ(oversized.status, 413);
     EXPECT_EQ(oversized.json.value("code", ""), "1005");
     EXPECT_TRUE(groupsOf(login.userId).empty());
+}
+
+TEST(WatchListLimitTest, GroupAndSecurityLimitsHoldForMovesAndDeletions) {
+    // No universe: codes are not checked, so any code can fill the lists.
+    TestServer server({}, std::make_shared<UniverseSnapshot>());
+    Login login = server.loginOk("demo", "demo123");
+    auto update = [&](const nlohmann::json& batch) {
+        return server.postJson("/api/mystock", {{"user_id", login.userId}, {"cmd", "update"}}, batch.dump());
+    };
+    nlohmann::json groups = nlohmann::json::array();
+    for (int n = 1; n <= 64; ++n) groups.push_back({{"cmd", "RENAME"}, {"group_id", n}, {"group_name", "g"}});
+    ASSERT_EQ(update(groups).status, 200);
+    for (int batch = 0; batch < 5; ++batch) {
+        nlohmann::json adds = nlohmann::json::array();
+        for (int n = 0; n < 1000; ++n) adds.push_back(command("ADD", std::to_string(100000 + batch * 1000 + n).c_str(), "1", "1"));
+        ASSERT_EQ(update(adds).status, 200) << batch;
+    }
+
+    Reply newSecurity = update(nlohmann::json::array({command("MOVE", "999999", "1", "2")}));
+    EXPECT_EQ(newSecurity.status, 400);
+    EXPECT_EQ(newSecurity.json["code"], "1006");
+    Reply newGroup = update(nlohmann::json::array({command("MOVE", "100000", "1", "65", "g65")}));
+    EXPECT_EQ(newGroup.status, 400);
+    EXPECT_EQ(newGroup.json["code"], "1006");
+
+    // Moving what is there adds nothing; deleting a group makes room.
+    nlohmann::json within = command("MOVE", "100000", "1", "2");
+    within["position"] = 0;
+    EXPECT_EQ(update(nlohmann::json::array({within})).status, 200);
+    nlohmann::json roomy = nlohmann::json::array({{{"cmd", "DELGROUP"}, {"group_id", "1"}},
+                                                  command("MOVE", "999999", "1", "65", "g65")});
+    Reply reply = update(roomy);
+    ASSERT_EQ(reply.status, 200) << reply.body;
+    ASSERT_EQ(reply.json["result"].size(), 64u);
+    EXPECT_EQ(reply.json["result"][0]["group_id"], "2");
+    EXPECT_EQ(reply.json["result"][0]["codes"].size(), 1u);
+    EXPECT_EQ(reply.json["result"][63]["group_id"], "65");
+    EXPECT_EQ(reply.json["result"][63]["codes"].size(), 1u);
 }
 
 TEST_F(WatchListTest, RequestsNeedAKnownCommandAndPostForUpdates) {

@@ -30,7 +30,9 @@ function dbInit() {
     openDb().transaction(function (tx) {
         tx.executeSql("CREATE TABLE IF NOT EXISTS user_info (user_name TEXT PRIMARY KEY NOT NULL, user_password TEXT)")
         tx.executeSql("CREATE TABLE IF NOT EXISTS mystock_cmd (id INTEGER PRIMARY KEY AUTOINCREMENT, cmd TEXT NOT NULL, "
-                      + "code TEXT NOT NULL, market INTEGER NOT NULL, group_id TEXT NOT NULL, group_name TEXT)")
+                      + "code TEXT NOT NULL, market INTEGER NOT NULL, group_id TEXT NOT NULL, group_name TEXT, "
+                      + "position INTEGER)")
+        addMissingColumn(tx, "mystock_cmd", "position", "INTEGER")
         tx.executeSql("CREATE TABLE IF NOT EXISTS action_cmd (id INTEGER PRIMARY KEY AUTOINCREMENT, "
                       + "do_action TEXT NOT NULL, remark TEXT NOT NULL, create_time TEXT NOT NULL)")
         // Same statement as the compiled stock dictionary, so whichever side
@@ -39,6 +41,17 @@ function dbInit() {
                       + "name TEXT,  type  INTEGER,  pinyin TEXT,  active  TEXT,  PRIMARY KEY (code, market))")
     })
     initQuickCmd()
+}
+
+// A store made by an earlier version lacks the columns added since; they are
+// added in place, so edits queued before the update still go up.
+function addMissingColumn(tx, table, column, type) {
+    var columns = tx.executeSql("PRAGMA table_info(" + table + ")").rows
+    for (var i = 0; i < columns.length; ++i) {
+        if (columns.item(i).name === column)
+            return
+    }
+    tx.executeSql("ALTER TABLE " + table + " ADD COLUMN " + column + " " + type)
 }
 
 // ---- saved credentials -------------------------------------------------
@@ -63,10 +76,21 @@ function dbCleanAllUserInfo() {
 
 // ---- queued watch-list edits ---------------------------------------------
 
-function dbAddMyStockCmd(cmd, code, market, group_id, group_name) {
-    dbExecuteSql("INSERT INTO mystock_cmd (cmd, code, market, group_id, group_name) VALUES (?, ?, ?, ?, ?)",
+// `position` (MOVE only, optional): the place in the target group; kept as
+// null when absent or not a number, and as 0 when negative.
+function dbAddMyStockCmd(cmd, code, market, group_id, group_name, position) {
+    // COALESCE: the engine hands an empty text (the code of a group command)
+    // to SQLite as NULL.
+    dbExecuteSql("INSERT INTO mystock_cmd (cmd, code, market, group_id, group_name, position) "
+                 + "VALUES (?, COALESCE(?, ''), ?, ?, ?, ?)",
                  [cmd, String(code), parseInt(market, 10) || 0, String(group_id),
-                  group_name === undefined || group_name === null ? null : String(group_name)])
+                  group_name === undefined || group_name === null ? null : String(group_name),
+                  positionValue(position)])
+}
+
+function positionValue(position) {
+    var n = parseInt(position, 10)
+    return isNaN(n) ? null : Math.max(0, n)
 }
 
 function limitClause(limit) {
@@ -75,8 +99,11 @@ function limitClause(limit) {
 }
 
 function myStockCmdOf(row) {
-    return { "cmd": row.cmd, "code": { "code": row.code, "market_id": row.market },
-             "group_id": row.group_id, "group_name": row.group_name }
+    var command = { "cmd": row.cmd, "code": { "code": row.code, "market_id": row.market },
+                    "group_id": row.group_id, "group_name": row.group_name }
+    if (row.position !== null && row.position !== undefined)
+        command.position = row.position
+    return command
 }
 
 function dbGetMyStockCmd() {
@@ -87,7 +114,7 @@ function dbGetMyStockCmd() {
 // the id of the last one, so that an upload can delete exactly what it sent
 // once the back office accepted it; edits queued meanwhile stay.
 function dbTakeMyStockCmd(limit) {
-    var rows = dbExecuteSql("SELECT id, cmd, code, market, group_id, group_name FROM mystock_cmd ORDER BY id"
+    var rows = dbExecuteSql("SELECT id, cmd, code, market, group_id, group_name, position FROM mystock_cmd ORDER BY id"
                             + limitClause(limit)).rows
     var commands = []
     var lastId = 0
