@@ -14,6 +14,8 @@
 #include "models/MQModel.h"
 #include "models/PriceModel.h"
 #include "models/QDetailedModel.h"
+#include "models/QPageModelSorter.h"
+#include "models/QTableModelProxy.h"
 #include "paint/CPaintBoard.h"
 #include "quote/ServerStateModel.h"
 #include "services/QMyStockService.h"
@@ -39,6 +41,8 @@ void registerQmlTypes() {
     qmlRegisterType<MQModel>("MQModel", 1, 0, "MQModel");
     qmlRegisterType<PriceModel>("PriceModel", 1, 0, "PriceModel");
     qmlRegisterType<QDetailedModel>("QDetailedModel", 1, 0, "QDetailedModel");
+    qmlRegisterType<QPageModelSorter>("QPageModelSorter", 1, 0, "QPageModelSorter");
+    qmlRegisterType<QTableModelProxy>("QTableModelProxy", 1, 0, "QTableModelProxy");
     qmlRegisterType<FChart>("FChart", 1, 0, "FChart");
     qmlRegisterType<QChart>("QChart", 1, 0, "QChart");
     qmlRegisterType<QChartExtend>("QChartExtend", 1, 0, "QChartExtend");
