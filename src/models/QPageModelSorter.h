@@ -12,9 +12,9 @@
 // startIndex, pageSize and selectIndex and take the rows from the source
 // model directly, so they do not wait for a re-filter.
 //
-// The notify signals are emitted only by the constructor (countChanged); a
-// binding that must follow the window reads it after updateShow(). GUI
-// thread only.
+// The notify signals are emitted only by the constructor (countChanged), so
+// QML bindings on these properties are not re-evaluated: a view reads them
+// when it draws. GUI thread only.
 class QPageModelSorter : public QSortFilterProxyModel {
     Q_OBJECT
     Q_PROPERTY(int startIndex READ startIndex WRITE setStartIndex NOTIFY startIndexChanged)
