@@ -12,8 +12,11 @@
 #include "chart/TitleBar.h"
 #include "formula/QBaseService.h"
 #include "models/MQModel.h"
+#include "models/MultiStockModel.h"
 #include "models/PriceModel.h"
 #include "models/QDetailedModel.h"
+#include "models/QPageModelSorter.h"
+#include "models/QTableModelProxy.h"
 #include "paint/CPaintBoard.h"
 #include "quote/ServerStateModel.h"
 #include "services/QMyStockService.h"
@@ -39,6 +42,9 @@ void registerQmlTypes() {
     qmlRegisterType<MQModel>("MQModel", 1, 0, "MQModel");
     qmlRegisterType<PriceModel>("PriceModel", 1, 0, "PriceModel");
     qmlRegisterType<QDetailedModel>("QDetailedModel", 1, 0, "QDetailedModel");
+    qmlRegisterType<QPageModelSorter>("QPageModelSorter", 1, 0, "QPageModelSorter");
+    qmlRegisterType<QTableModelProxy>("QTableModelProxy", 1, 0, "QTableModelProxy");
+    qmlRegisterType<MultiStockModel>("MultiStockModel", 1, 0, "MultiStockModel");
     qmlRegisterType<FChart>("FChart", 1, 0, "FChart");
     qmlRegisterType<QChart>("QChart", 1, 0, "QChart");
     qmlRegisterType<QChartExtend>("QChartExtend", 1, 0, "QChartExtend");

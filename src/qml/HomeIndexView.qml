@@ -61,7 +61,7 @@ Rectangle {
         anchors.bottom: parent.bottom
         anchors.margins: 1
 
-        MinuteChart {
+        SmallChart {
             id: minuteChart
             objectName: "indexMinuteChart"
             anchors.fill: parent

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QBaseService 1.0
 import QMyStockService 1.0
 import MQModel 1.0
+import MultiStockModel 1.0
 import PriceModel 1.0
 import HFileIO 1.0
 import TimeBar 1.0
@@ -10,6 +11,8 @@ import "chart"
 import "js/ChartLayout.js" as ChartLayout
 import "js/Router.js" as Router
 import "js/SecurityQuery.js" as SecurityQuery
+import "js/SecurityWalk.js" as SecurityWalk
+import "js/BoardOrigins.js" as BoardOrigins
 import "js/Database.js" as Sql
 
 // The security view: its query handling (security, minute or K-line chart,
@@ -49,7 +52,8 @@ FocusScope {
     // epoch of a time of that day; 0 for today).
     property var historyTime: 0
 
-    function applyQuery(query) {
+    // walking: the query is a step of PageUp/PageDown through the view's list.
+    function applyQuery(query, walking) {
         var before = state
         if (query && query.htime !== undefined && Number(query.htime) > 0)
             historyTime = Number(query.htime)
@@ -61,6 +65,7 @@ FocusScope {
                 next.name = info.name
         }
         state = next
+        followOrigin(query || {}, before, walking === true)
         if (result.resubscribe)
             subscribe()
         if (next.name !== before.name || next.code !== before.code)
@@ -398,40 +403,52 @@ FocusScope {
         timeBar.update()
     }
 
-    // The securities PageUp/PageDown and the wheel walk through: the
-    // watch-list group holding this security, else the main indices.
-    function securityList() {
-        if (myStock.isExist(code, market)) {
-            var group = myStock.getGroup(code, market)
-            var doc = myStock.getJson()
-            var groups = doc.result || []
-            for (var i = 0; i < groups.length; ++i) {
-                if (groups[i].group_id === group.group_id) {
-                    var stocks = groups[i].stocks || groups[i].list || []
-                    if (stocks.length > 0)
-                        return stocks
-                }
-            }
-        }
-        return mainIndices
+    // The board the view was opened from (an id of BoardOrigins, 0 for
+    // none), and the origin whose securities the walk model holds now (0
+    // while its list has not arrived, or when the board's description was
+    // refused).
+    property int originId: 0
+    property int listedOrigin: 0
+
+    // A query naming an origin takes it and lists the board afresh (its
+    // order may have changed since); a query that names another security
+    // without one comes from elsewhere (the wizard, the home page) and drops
+    // it. A step of the walk keeps it.
+    function followOrigin(query, before, walking) {
+        if (walking)
+            return
+        var key = BoardOrigins.QUERY_KEY
+        if (query[key] !== undefined)
+            setOrigin(parseInt(query[key], 10) || 0)
+        else if (code !== before.code || market !== before.market)
+            setOrigin(0)
     }
 
-    readonly property var mainIndices: [
-        { code: "1A0001", market: 1, name: "上证指数" }, { code: "399001", market: 2, name: "深证成指" },
-        { code: "399006", market: 2, name: "创业板指" }, { code: "1A0004", market: 1, name: "沪深300" }
-    ]
+    function setOrigin(id) {
+        originId = id
+        listedOrigin = 0
+        var text = BoardOrigins.text(id)
+        if (text.length > 0)
+            walkModel.setCtx(BoardOrigins.listText(text, 0, BoardOrigins.WHOLE_BOARD))
+    }
+
+    // The securities PageUp/PageDown and the wheel walk through: the board
+    // the view was opened from, else the watch-list group holding this
+    // security, else the main indices.
+    function securityList() {
+        if (originId > 0 && listedOrigin === originId && walkModel.securities.length > 0)
+            return walkModel.securities
+        var group = SecurityWalk.groupOf(myStock.getJson(), code, market)
+        if (group.length > 0)
+            return group
+        return SecurityWalk.MAIN_INDICES
+    }
 
     function stepSecurity(step) {
-        var list = securityList()
-        if (list.length === 0)
-            return
-        var at = -1
-        for (var i = 0; i < list.length; ++i)
-            if (String(list[i].code) === code && Number(list[i].market) === market)
-                at = i
-        var next = at < 0 ? 0 : (at + step + list.length) % list.length
-        var s = list[next]
-        updateQuery({ code: String(s.code), market: Number(s.market), name: s.name !== undefined ? String(s.name) : "" })
+        var s = SecurityWalk.stepFrom(securityList(), code, market, step)
+        if (s !== null)
+            applyQuery({ code: String(s.code), market: Number(s.market), name: s.name !== undefined ? String(s.name) : "" },
+                       true)
     }
 
     // Keys that reach the panel stack. Answers whether the key was taken.
@@ -489,6 +506,12 @@ FocusScope {
     QBaseService { id: baseService }
     HFileIO { id: fileIO }
     MQModel { id: mqModel }
+    MultiStockModel {
+        id: walkModel
+        // Replies of a replaced description no longer arrive, so this list is
+        // the current origin's.
+        onDataChange: mqView.listedOrigin = mqView.originId
+    }
     PriceModel { id: priceModel }
     Component.onCompleted: priceModel.bindDataSignal(mqModel)
     QMyStockService {
