@@ -17,6 +17,7 @@
 #include "models/QDetailedModel.h"
 #include "models/QPageModelSorter.h"
 #include "models/QTableModelProxy.h"
+#include "models/TableModel.h"
 #include "paint/CPaintBoard.h"
 #include "quote/ServerStateModel.h"
 #include "services/QMyStockService.h"
@@ -51,6 +52,7 @@ void registerQmlTypes() {
     qmlRegisterType<CPaintBoard>("CPaintBoard", 1, 0, "CPaintBoard");
     qmlRegisterType<TimeBar>("TimeBar", 1, 0, "TimeBar");
     qmlRegisterType<TitleBar>("TitleBar", 1, 0, "TitleBar");
+    qmlRegisterType<TableModel>("TableModel", 1, 0, "TableModel");
     qmlRegisterType<QMyStockService>("QMyStockService", 1, 0, "QMyStockService");
 
     // Outside the table: the process environment the login view reads to
