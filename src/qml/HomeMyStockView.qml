@@ -1,45 +1,39 @@
 import QtQuick 2.15
 import QMyStockService 1.0
 import "theme"
-import "js/Database.js" as Sql
+import "js/QuoteTable.js" as QuoteTable
 
-// The first watch-list group on the home tab.
+// The first watch-list group on the home tab, with live prices. Return or
+// a double-click opens a security.
 Rectangle {
     id: panel
 
-    property var rows: []
+    readonly property var groups: myStock.version >= 0 ? (myStock.getJson().result || []) : []
+    readonly property int codeCount: groups.length > 0 ? (groups[0].codes || []).length : 0
+    readonly property alias table: table
 
     signal open(var query)
 
-    function reload() {
-        var groups = myStock.getJson().result || []
-        var codes = groups.length > 0 ? (groups[0].codes || []) : []
-        rows = codes.map(function (entry) {
-            var market = parseInt(entry.market_id, 10) || 0
-            var info = Sql.dbGetStockInfo(entry.code, market)
-            return { "code": entry.code, "market": market, "name": info !== null ? info.name : entry.code }
-        })
-        header.text = groups.length > 0 ? groups[0].group_name : "自选股"
-    }
-
     color: Theme.panel
     border.color: Theme.border
-    Component.onCompleted: reload()
+    Component.onCompleted: table.start(QuoteTable.FIELD_NONE, QuoteTable.ORDER_DOWN)
 
     QMyStockService {
         id: myStock
-        onUpdateMyStock: panel.reload()
+        onVersionChanged: table.resubscribe()
     }
 
     Rectangle {
         id: title
-        width: parent.width
+        x: 1
+        y: 1
+        width: parent.width - 2
         height: 28
         color: Theme.panelRaised
         Text {
-            id: header
             x: 10
             anchors.verticalCenter: parent.verticalCenter
+            text: panel.groups.length > 0 ? panel.groups[0].group_name : "自选股"
             color: Theme.text
             font.family: Theme.fontFamily
             font.pixelSize: Theme.fontNormal
@@ -47,47 +41,33 @@ Rectangle {
         }
     }
 
-    ListView {
+    QTableView {
+        id: table
+        objectName: "homeMyStockTable"
         anchors.top: title.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 1
-        clip: true
-        model: panel.rows
-        delegate: Rectangle {
-            width: ListView.view.width
-            height: 26
-            color: rowMouse.containsMouse ? Theme.hover : "transparent"
-            Text {
-                x: 10
-                anchors.verticalCenter: parent.verticalCenter
-                text: modelData.name
-                color: Theme.accent
-                font.family: Theme.fontFamily
-                font.pixelSize: Theme.fontNormal
-            }
-            Text {
-                anchors.right: parent.right
-                anchors.rightMargin: 10
-                anchors.verticalCenter: parent.verticalCenter
-                text: modelData.code
-                color: Theme.textDim
-                font.family: Theme.fontFamily
-                font.pixelSize: Theme.fontSmall
-            }
-            MouseArea {
-                id: rowMouse
-                anchors.fill: parent
-                hoverEnabled: true
-                onDoubleClicked: panel.open({ "code": modelData.code, "market": modelData.market, "name": modelData.name })
-            }
+        mode: QuoteTable.MODE_HOME
+        fixedColumns: 6
+        horizontalScroll: false
+        stretch: true
+        subscriber: function (model, field, order, rows) {
+            model.getMyStockRealTime2(0, field, order, rows, 0)
         }
+        onRowActivated: panel.open(info)
+        onRowMenuRequested: rowMenu.popupFor(info)
+    }
+
+    QRMenu {
+        id: rowMenu
+        onOpenSecurity: panel.open(query)
     }
 
     Text {
-        anchors.centerIn: parent
-        visible: panel.rows.length === 0
+        anchors.centerIn: table
+        visible: panel.codeCount === 0
         text: "暂无自选股"
         color: Theme.textMuted
         font.family: Theme.fontFamily

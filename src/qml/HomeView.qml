@@ -56,7 +56,7 @@ FocusScope {
         anchors.top: parent.top
         anchors.bottom: parent.bottom
         anchors.margins: 6
-        width: Math.min(300, parent.width * 0.28)
+        width: Math.min(440, parent.width * 0.34)
         onOpen: homeView.changeToMQView(query)
     }
 }

@@ -1,17 +1,24 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15
 import QMyStockService 1.0
 import "theme"
-import "js/Database.js" as Sql
+import "chart"
+import "js/QuoteTable.js" as QuoteTable
+import "js/MyStockEdits.js" as MyStockEdits
 
-// The watch-list groups: one tab per group, the securities of the chosen
-// group below (newest first). Double-click or Return opens a security;
-// Delete removes it from the group and queues the edit for the back office.
+// The watch-lists: one tab per group along the bottom, the chosen group as
+// a live quote table. Groups are created ("+"), renamed and deleted from the
+// tabs; securities are removed (Delete or the row menu), moved to another
+// group and reordered from the row menu. Every edit goes to the back office
+// through the session's upload queue.
 FocusScope {
     id: myStockView
 
     property int groupIndex: 0
-    property var groups: []
-    property var rows: []
+    readonly property var groups: myStock.version >= 0 ? (myStock.getJson().result || []) : []
+    readonly property var currentGroup: groupIndex >= 0 && groupIndex < groups.length ? groups[groupIndex] : null
+    readonly property int codeCount: currentGroup !== null ? (currentGroup.codes || []).length : 0
+    readonly property alias table: table
 
     signal changeToMQView(var query)
     signal updateTabsUrl(string title, string url)
@@ -22,47 +29,71 @@ FocusScope {
             if (i >= 0)
                 groupIndex = i
         }
-        reload()
+        showGroup(groupIndex)
     }
 
     function updateQuery(query) {
         setQuery(query)
     }
 
-    function reload() {
-        var doc = myStock.getJson()
-        groups = doc.result || []
+    function showGroup(index) {
+        groupIndex = groups.length === 0 ? 0 : Math.max(0, Math.min(index, groups.length - 1))
+        table.start(table.sort.field, table.sort.order)
+        table.forceActiveFocus()
+    }
+
+    // The document changed (here or in another view): follow the group's codes.
+    function reloadGroup() {
         if (groupIndex >= groups.length)
-            groupIndex = 0
-        var codes = groups.length > 0 ? (groups[groupIndex].codes || []) : []
-        rows = codes.map(function (entry) {
-            var market = parseInt(entry.market_id, 10) || 0
-            var info = Sql.dbGetStockInfo(entry.code, market)
-            return { "code": entry.code, "market": market, "name": info !== null ? info.name : "" }
+            groupIndex = Math.max(0, groups.length - 1)
+        table.resubscribe()
+    }
+
+    function openRow(query) {
+        changeToMQView(query)
+    }
+
+    function report(result) {
+        if (result && !result.ok && result.message)
+            notice.show(result.message)
+    }
+
+    function removeSelected() {
+        var info = table.model.getCodeInfo(table.selectedRow)
+        if (info === undefined || info === null)
+            return
+        report(MyStockEdits.removeStock(myStock, info.code, info.market))
+    }
+
+    function createGroup() {
+        nameDialog.ask("新建自选分组", "", function (name) {
+            var result = MyStockEdits.createGroup(myStock, name)
+            report(result)
+            if (result.ok)
+                showGroup(result.group_index)
         })
     }
 
-    function openRow(index) {
-        if (index < 0 || index >= rows.length)
+    function renameGroup(index) {
+        if (index < 0 || index >= groups.length)
             return
-        var row = rows[index]
-        changeToMQView({ "code": row.code, "market": row.market, "name": row.name.length > 0 ? row.name : row.code })
+        nameDialog.ask("重命名分组", groups[index].group_name, function (name) {
+            report(MyStockEdits.renameGroup(myStock, index, name))
+        })
     }
 
-    function removeRow(index) {
-        if (index < 0 || index >= rows.length || groupIndex >= groups.length)
+    function deleteGroup(index) {
+        if (index < 0 || index >= groups.length)
             return
-        var row = rows[index]
-        var group = groups[groupIndex]
-        myStock.removeStock(row.code, row.market)
-        Sql.dbAddMyStockCmd("DEL", row.code, row.market, group.group_id, group.group_name)
+        report(MyStockEdits.deleteGroup(myStock, index))
+        showGroup(Math.min(groupIndex, groups.length - 1))
     }
 
-    Component.onCompleted: reload()
+    Keys.onDeletePressed: removeSelected()
 
     QMyStockService {
         id: myStock
-        onUpdateMyStock: myStockView.reload()
+        onVersionChanged: myStockView.reloadGroup()
     }
 
     Rectangle {
@@ -70,117 +101,120 @@ FocusScope {
         color: Theme.background
     }
 
-    ListView {
-        id: groupBar
-        width: parent.width
-        height: 30
-        orientation: ListView.Horizontal
-        model: myStockView.groups
-        clip: true
-        delegate: Rectangle {
-            width: groupName.implicitWidth + 28
-            height: groupBar.height
-            color: index === myStockView.groupIndex ? Theme.panelRaised : Theme.panel
-            Text {
-                id: groupName
-                anchors.centerIn: parent
-                text: modelData.group_name
-                color: index === myStockView.groupIndex ? Theme.accent : Theme.textDim
-                font.family: Theme.fontFamily
-                font.pixelSize: Theme.fontNormal
-            }
-            MouseArea {
-                anchors.fill: parent
-                onClicked: {
-                    myStockView.groupIndex = index
-                    myStockView.reload()
-                }
-            }
-        }
-    }
-
-    Row {
-        id: columns
-        anchors.top: groupBar.bottom
-        height: 26
-        x: 12
-        Repeater {
-            model: [["序", 50], ["代码", 110], ["名称", 160]]
-            Text {
-                width: modelData[1]
-                height: columns.height
-                verticalAlignment: Text.AlignVCenter
-                text: modelData[0]
-                color: Theme.textDim
-                font.family: Theme.fontFamily
-                font.pixelSize: Theme.fontNormal
-            }
-        }
-    }
-
-    ListView {
-        id: list
-        objectName: "myStockList"
-        anchors.top: columns.bottom
+    QTableView {
+        id: table
+        objectName: "myStockTable"
+        anchors.top: parent.top
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        model: myStockView.rows
-        clip: true
+        anchors.bottom: groupBar.top
         focus: true
-        currentIndex: 0
-        Keys.onReturnPressed: myStockView.openRow(currentIndex)
-        Keys.onEnterPressed: myStockView.openRow(currentIndex)
-        Keys.onDeletePressed: myStockView.removeRow(currentIndex)
-        delegate: Rectangle {
-            width: list.width
-            height: 26
-            color: ListView.isCurrentItem ? Theme.selection : (index % 2 ? Theme.panel : Theme.background)
-            Row {
-                x: 12
-                height: parent.height
-                Text {
-                    width: 50
-                    height: parent.height
-                    verticalAlignment: Text.AlignVCenter
-                    text: index + 1
-                    color: Theme.textDim
-                    font.family: Theme.fontFamily
-                    font.pixelSize: Theme.fontNormal
-                }
-                Text {
-                    width: 110
-                    height: parent.height
-                    verticalAlignment: Text.AlignVCenter
-                    text: modelData.code
-                    color: Theme.text
-                    font.family: Theme.fontFamily
-                    font.pixelSize: Theme.fontNormal
-                }
-                Text {
-                    width: 160
-                    height: parent.height
-                    verticalAlignment: Text.AlignVCenter
-                    text: modelData.name
-                    color: Theme.accent
-                    font.family: Theme.fontFamily
-                    font.pixelSize: Theme.fontNormal
-                }
-            }
-            MouseArea {
-                anchors.fill: parent
-                onClicked: list.currentIndex = index
-                onDoubleClicked: myStockView.openRow(index)
-            }
+        mode: QuoteTable.MODE_MYSTOCK
+        subscriber: function (model, field, order, rows) {
+            model.getMyStockRealTime(myStockView.groupIndex, field, order, rows, 0)
         }
+        onRowActivated: myStockView.openRow(info)
+        onRowMenuRequested: rowMenu.popupFor(info)
     }
 
     Text {
-        anchors.centerIn: list
-        visible: myStockView.rows.length === 0
-        text: myStockView.groups.length === 0 ? "没有自选股分组" : "本组还没有证券，按代码或拼音打开证券后可加入自选"
+        anchors.centerIn: table
+        visible: myStockView.codeCount === 0
+        text: myStockView.groups.length === 0 ? "还没有自选分组，点击下方“+”新建"
+                                              : "本组还没有证券：在行情表中右键“加入自选”，或打开证券后点“+自选”"
         color: Theme.textMuted
         font.family: Theme.fontFamily
         font.pixelSize: Theme.fontNormal
+    }
+
+    QRMenu {
+        id: rowMenu
+        groupIndex: myStockView.groupIndex
+        onOpenSecurity: myStockView.changeToMQView(query)
+        onRefused: notice.show(message)
+    }
+
+    Rectangle {
+        id: groupBar
+        anchors.bottom: parent.bottom
+        width: parent.width
+        height: 28
+        color: Theme.panel
+        Rectangle {
+            width: parent.width
+            height: 1
+            color: Theme.border
+        }
+        Row {
+            x: 4
+            height: parent.height
+            Repeater {
+                model: myStockView.groups
+                delegate: Rectangle {
+                    readonly property bool current: index === myStockView.groupIndex
+                    objectName: "groupTab" + index
+                    width: groupText.implicitWidth + 28
+                    height: groupBar.height
+                    color: current ? Theme.background : tabMouse.containsMouse ? Theme.hover : "transparent"
+                    Text {
+                        id: groupText
+                        anchors.centerIn: parent
+                        text: modelData.group_name + " (" + (modelData.codes || []).length + ")"
+                        color: parent.current ? Theme.accent : Theme.textDim
+                        font.family: Theme.fontFamily
+                        font.pixelSize: Theme.fontNormal
+                    }
+                    MouseArea {
+                        id: tabMouse
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        acceptedButtons: Qt.LeftButton | Qt.RightButton
+                        onClicked: {
+                            if (mouse.button === Qt.RightButton) {
+                                groupMenu.groupAt = index
+                                groupMenu.popup()
+                            } else {
+                                myStockView.showGroup(index)
+                            }
+                        }
+                        onDoubleClicked: myStockView.renameGroup(index)
+                    }
+                }
+            }
+            Rectangle {
+                objectName: "addGroupButton"
+                width: 30
+                height: groupBar.height
+                color: addMouse.containsMouse ? Theme.hover : "transparent"
+                Text {
+                    anchors.centerIn: parent
+                    text: "+"
+                    color: Theme.textDim
+                    font.pixelSize: 16
+                }
+                MouseArea {
+                    id: addMouse
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    onClicked: myStockView.createGroup()
+                }
+            }
+        }
+    }
+
+    ChartMenu {
+        id: groupMenu
+        property int groupAt: -1
+        ChartMenuItem { text: "新建分组"; onTriggered: myStockView.createGroup() }
+        ChartMenuItem { text: "重命名"; onTriggered: myStockView.renameGroup(groupMenu.groupAt) }
+        ChartMenuItem { text: "删除分组"; onTriggered: myStockView.deleteGroup(groupMenu.groupAt) }
+    }
+
+    QNameDialog {
+        id: nameDialog
+    }
+
+    QMsgBox {
+        id: notice
     }
 }
