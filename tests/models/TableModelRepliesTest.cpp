@@ -200,6 +200,21 @@ TEST_F(TableModelRepliesTest, InPlaceUpdatesAndResets) {
     EXPECT_EQ(model.getRowColumnData(0, 19), "-");  // "市盈率"
 }
 
+// Rows keep the cells of their mode; a header set by hand that is narrower
+// only narrows what the views are told about.
+TEST_F(TableModelRepliesTest, NarrowHeaderSetByHand) {
+    deliver(model, stocks(2));
+    std::vector<TableItemData> header = {{"序号", "#93979D", kNone, 4}, {"代码", "#93979D", kNone, 4}};
+    model.setHeadersData(header);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    std::vector<QuoteRealTimeMarket> moved = stocks(2);
+    moved[0].close = 11.0f;
+    deliver(model, moved);
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(model.columnCount(), 2);
+    EXPECT_EQ(model.getRowColumnData(0, kClose), "");
+}
+
 TEST_F(TableModelRepliesTest, MonitorListOfVolumeRatiosUpdatesOnTheSecondReply) {
     model.initHeader(7);
     std::vector<QuoteRealTimeMarket> records = stocks(2);
