@@ -2,7 +2,9 @@
 // the 29 fields of the full board turned into cells, in place (prices moved)
 // and as a new page; and the whole A-share board on the real engine, one
 // simulated second per iteration, from the clock step to the reply taken by
-// the table. Memory allocations are counted per reply (operator new below).
+// the table. Memory allocations are counted per reply (the malloc family
+// below); the intake benchmarks run with no other thread, so every block
+// counted is the table's.
 
 #include <benchmark/benchmark.h>
 
@@ -12,9 +14,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <functional>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "models/TableModel.h"
