@@ -50,6 +50,7 @@ TEST_F(TableModelRepliesTest, RepliesOfOtherContextsAreIgnored) {
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     QSignalSpy changes(&model, &TableModel::dataChange);
     TableModel other;
+    QAbstractItemModelTester check(&other, QAbstractItemModelTester::FailureReportingMode::Fatal);
     std::vector<QuoteRealTimeMarket> records = stocks(5, 20.0f);
     tabletest::deliverFor(other.context(), records);
     EXPECT_EQ(other.rowCount(), 5);
