@@ -29,7 +29,8 @@ class QuoteContextCalls;
 // Updates: a reply that shows the same securities in the same order as the
 // rows rewrites the cells in place and announces one dataChanged over the
 // rows, columns and roles that changed; any other reply resets the model.
-// Rows, cells and their strings are reused from reply to reply.
+// Rows, cells and their strings are reused from reply to reply. The latest
+// price of a security whose text changed flashes (TableRowWriter).
 //
 // Threads: replies arrive from the quote engine thread over a blocking
 // queued connection, so everything here runs on the GUI thread while the
