@@ -4,17 +4,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "models/TableColors.h"
+#include "quote/QuoteContext.h"
 #include "quote/QuoteContextCalls.h"
 #include "quote/QuoteProxy.h"
 #include "services/GroupDocument.h"
 #include "services/QMyStockService.h"
-
-const uint16_t TableModel::kBoardFields[29] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
-                                               15, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 46, 58};
-const uint16_t TableModel::kHomeFields[11] = {0, 1, 2, 3, 4, 8, 9, 11, 33, 34, 35};
-const uint16_t TableModel::kBlockIndexFields[10] = {0, 1, 2, 3, 4, 8, 11, 34, 35, 1015};
 
 namespace {
 
@@ -30,22 +27,20 @@ QString fieldText(const char* field, int size) {
     return QString::fromUtf8(field, end ? int(static_cast<const char*>(end) - field) : size);
 }
 
-template <int N>
-constexpr int countOf(const uint16_t (&)[N]) {
-    return N;
-}
+constexpr int kBoardFieldCount = int(std::size(TableSubscription::kBoardFields));
+constexpr int kHomeFieldCount = int(std::size(TableSubscription::kHomeFields));
 
 }  // namespace
 
 TableModel::TableModel(QObject* parent) : TableModel(&QuoteContextCalls::library(), parent) {}
 
 TableModel::TableModel(QuoteContextCalls* calls, QObject* parent)
-    : QAbstractTableModel(parent), m_calls(calls), m_ctx(calls->create(), &quote_ctx_release) {
+    : QAbstractTableModel(parent), m_subscription(calls) {
     connect(QuoteProxy::instance(), &QuoteProxy::quotePeroidRealTime, this, &TableModel::onQuotePeroidRealTime,
             Qt::BlockingQueuedConnection);
 }
 
-TableModel::~TableModel() = default;  // the handle releases the context
+TableModel::~TableModel() = default;  // the subscription releases its context
 
 // ---- model interface ----------------------------------------------------
 
@@ -108,7 +103,7 @@ QStringList TableModel::fixedHead() const {
 
 // ---- header -------------------------------------------------------------
 
-std::vector<TableItemData> TableModel::headerRow(int mode) const {
+std::vector<TableItemData> TableModel::headerRow(int mode) {
     const TableLayout layout = TableLayout::forMode(mode);
     std::vector<TableItemData> header(size_t(layout.columnCount()));
     for (int c = 0; c < layout.columnCount(); ++c) {
@@ -225,110 +220,67 @@ QString TableModel::getTextAnimationColor(int row, int column) const {
 
 // ---- subscriptions ------------------------------------------------------
 
-void TableModel::applySort(int field, uint mode) {
-    if (field < 0) {
-        m_calls->setSort(m_ctx.get(), 0, QUOTE_SORT_NONE);
-        return;
-    }
-    m_calls->setSort(m_ctx.get(), field & 0xFFFF, int(mode));
-}
-
 void TableModel::getQuotePeroidRealTime(uint block_id, int field, uint mode, uint page_size) {
     if (m_modeType == -1) m_modeType = 0;
-    quote_ctx_t* ctx = m_ctx.get();
-    m_calls->cancel(ctx);
-    m_calls->setPage(ctx, 0, int(page_size));
-    m_calls->setType(ctx, QUOTE_TYPE_MARKET);
-    m_calls->setPeriod(ctx, QUOTE_PERIOD_REALTIME);
-    m_calls->setBlock(ctx, block_id, 0);
-    m_calls->setOption(ctx, QUOTE_OPTION_BLOCK);
-    m_calls->setUserData(ctx, reinterpret_cast<intptr_t>(QuoteProxy::instance()));
-    applySort(field, mode);
-    m_calls->setMarketField(ctx, kBoardFields, countOf(kBoardFields));
-    m_calls->subscribe(ctx);
-}
-
-void TableModel::subscribeKeys(const std::vector<QuoteCodeKey>& keys, int field, uint mode, int pageFirst,
-                               uint pageSize, const uint16_t* fields, int fieldCount) {
-    quote_ctx_t* ctx = m_ctx.get();
-    m_calls->setPage(ctx, pageFirst, int(pageSize));
-    m_calls->setType(ctx, QUOTE_TYPE_MARKET);
-    m_calls->setPeriod(ctx, QUOTE_PERIOD_REALTIME);
-    m_calls->setOption(ctx, QUOTE_OPTION_LIST);
-    applySort(field, mode);
-    m_calls->setCode(ctx, keys.data(), int(keys.size()));
-    m_calls->setMarketField(ctx, fields, fieldCount);
-    m_calls->subscribe(ctx);
+    m_subscription.subscribeBlock(block_id, field, mode, page_size);
 }
 
 void TableModel::subscribeGroup(const QJsonObject& document, int index, int field, uint mode, int pageFirst,
                                 uint pageSize, const uint16_t* fields, int fieldCount) {
     const auto keys = GroupDocument::groupKeys(document, index);
     if (!keys) return;
-    m_calls->cancel(m_ctx.get());
     if (keys->empty()) {
+        m_subscription.cancel();
         clear();
         return;
     }
-    subscribeKeys(*keys, field, mode, pageFirst, pageSize, fields, fieldCount);
+    m_subscription.subscribeList(*keys, field, mode, pageFirst, pageSize, fields, fieldCount);
 }
 
 void TableModel::getGroupStockRealTime(int index, int field, uint mode, uint page_size) {
     m_modeType = 1;
-    subscribeGroup(GroupDocument::cloudStock(), index, field, mode, 0, page_size, kBoardFields, countOf(kBoardFields));
+    subscribeGroup(GroupDocument::cloudStock(), index, field, mode, 0, page_size, TableSubscription::kBoardFields,
+                   kBoardFieldCount);
 }
 
 void TableModel::getStockPoolRealTime(int index, int field, uint mode, uint page_size) {
     m_modeType = 1;
-    subscribeGroup(GroupDocument::stockPool(), index, field, mode, 0, page_size, kBoardFields, countOf(kBoardFields));
+    subscribeGroup(GroupDocument::stockPool(), index, field, mode, 0, page_size, TableSubscription::kBoardFields,
+                   kBoardFieldCount);
 }
 
 void TableModel::getMyStockRealTime(int index, int field, uint mode, uint page_size, uint page_index) {
     m_modeType = 1;
-    subscribeGroup(QMyStockService::document(), index, field, mode, int(page_index), page_size, kBoardFields,
-                   countOf(kBoardFields));
+    subscribeGroup(QMyStockService::document(), index, field, mode, int(page_index), page_size,
+                   TableSubscription::kBoardFields, kBoardFieldCount);
 }
 
 void TableModel::getMyStockRealTime2(int index, int field, uint mode, uint page_size, uint page_index) {
     m_modeType = 2;
     const QJsonObject& document = QMyStockService::document();
     if (!GroupDocument::groupKeys(document, index)) return;  // `index` only has to name a group
-    subscribeGroup(document, 0, field, mode, int(page_index), page_size, kHomeFields, countOf(kHomeFields));
+    subscribeGroup(document, 0, field, mode, int(page_index), page_size, TableSubscription::kHomeFields,
+                   kHomeFieldCount);
 }
 
 void TableModel::getBlockIndex(QString acode, int market, int field, uint mode) {
     m_modeType = 3;
-    quote_ctx_t* ctx = m_ctx.get();
-    const QuoteCodeKey key = QuoteContext::makeKey(acode, unsigned(market));
-    m_calls->cancel(ctx);
-    m_calls->setType(ctx, QUOTE_TYPE_MARKET);
-    m_calls->setPeriod(ctx, QUOTE_PERIOD_REALTIME);
-    m_calls->setOption(ctx, QUOTE_OPTION_OWNER_BLOCKS);
-    applySort(field, mode);
-    m_calls->setCode(ctx, &key, 1);
-    m_calls->setMarketField(ctx, kBlockIndexFields, countOf(kBlockIndexFields));
-    m_calls->subscribe(ctx);
+    m_subscription.subscribeOwnerBlocks(QuoteContext::makeKey(acode, unsigned(market)), field, mode);
 }
 
-void TableModel::pageUp() { m_calls->pageUp(m_ctx.get()); }
+void TableModel::pageUp() { m_subscription.pageUp(); }
 
-void TableModel::pageDown() { m_calls->pageDown(m_ctx.get()); }
+void TableModel::pageDown() { m_subscription.pageDown(); }
 
-void TableModel::cancel() { m_calls->cancel(m_ctx.get()); }
+void TableModel::cancel() { m_subscription.cancel(); }
 
-void TableModel::update() { m_calls->update(m_ctx.get()); }
+void TableModel::update() { m_subscription.update(); }
 
 void TableModel::resubscribe(QString str) {
-    quote_ctx_t* parsed = m_calls->parse(str.toUtf8().constData());
-    if (!parsed) return;  // keep showing what the old context delivers
-    m_ctx = QuoteContextHandle(parsed, &quote_ctx_release);
-    m_calls->subscribe(parsed);
+    m_subscription.resubscribe(str.toUtf8());  // an unreadable text keeps the old context
 }
 
-QString TableModel::getCtx() {
-    const char* text = m_calls->dump(m_ctx.get());
-    return text ? QString::fromUtf8(text) : QString();
-}
+QString TableModel::getCtx() { return QString::fromUtf8(m_subscription.describe()); }
 
 void TableModel::clear() {
     beginResetModel();
@@ -401,13 +353,18 @@ void TableModel::updateInPlace(const QuoteRealTimeMarket* records, int count, in
         lastRow = i;
         changed.merge(row);
     }
-    if (firstRow < 0) return;
+    // A header set by hand may be narrower than the rows.
+    const int lastColumn = std::min(changed.lastColumn, columnCount() - 1);
+    if (firstRow < 0 || changed.firstColumn > lastColumn) return;
     m_changedRoles.resize(0);  // keeps the storage
     if (changed.text) m_changedRoles.append(TextRole);
     if (changed.color) m_changedRoles.append(ColorRole);
-    if (changed.acolor) m_changedRoles.append({AnimationColorRole, IsRunRole});
+    if (changed.acolor) {
+        m_changedRoles.append(AnimationColorRole);
+        m_changedRoles.append(IsRunRole);
+    }
     if (changed.align) m_changedRoles.append(AlignRole);
-    emit dataChanged(index(firstRow, changed.firstColumn), index(lastRow, changed.lastColumn), m_changedRoles);
+    emit dataChanged(index(firstRow, changed.firstColumn), index(lastRow, lastColumn), m_changedRoles);
 }
 
 void TableModel::rebuild(const QuoteRealTimeMarket* records, int count, int first, const TableLayout& layout) {
@@ -427,10 +384,10 @@ void TableModel::rebuild(const QuoteRealTimeMarket* records, int count, int firs
 }
 
 void TableModel::onQuotePeroidRealTime(QuoteReply* rpl) {
-    if (!rpl || rpl->ctx != m_ctx.get() || rpl->type != QUOTE_REPLY_REALTIME) return;
+    if (!rpl || rpl->ctx != m_subscription.context() || rpl->type != QUOTE_REPLY_REALTIME) return;
     const auto* records = static_cast<const QuoteRealTimeMarket*>(rpl->body);
     const int count = records ? int(std::min<uint32_t>(rpl->count, INT32_MAX)) : 0;
-    const int first = m_calls->pageFirstNo(m_ctx.get()) + 1;
+    const int first = m_subscription.pageFirstNo() + 1;
     const TableLayout layout = TableLayout::forMode(m_modeType);
     rememberFlashTexts(layout);
     if (showsSameSecurities(records, count)) {

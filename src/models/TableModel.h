@@ -12,7 +12,7 @@
 #include "models/TableItemData.h"
 #include "models/TableLayout.h"
 #include "models/TableRowWriter.h"
-#include "quote/QuoteContext.h"
+#include "models/TableSubscription.h"
 #include "vadizada.h"
 
 class QuoteContextCalls;
@@ -29,7 +29,8 @@ class QuoteContextCalls;
 // Updates: a reply that shows the same securities in the same order as the
 // rows rewrites the cells in place and announces one dataChanged over the
 // rows, columns and roles that changed; any other reply resets the model.
-// Rows, cells and their strings are reused from reply to reply.
+// Rows, cells and their strings are reused from reply to reply. The latest
+// price of a security whose text changed flashes (TableRowWriter).
 //
 // Threads: replies arrive from the quote engine thread over a blocking
 // queued connection, so everything here runs on the GUI thread while the
@@ -40,15 +41,11 @@ class TableModel : public QAbstractTableModel {
     Q_PROPERTY(QStringList fixedRow READ fixedRow NOTIFY fixedRowChanged)
     Q_PROPERTY(QStringList fixedHead READ fixedHead NOTIFY fixedRowChanged)
 public:
-    // The role numbers are a fixed contract with the table views (by name and
-    // by number); they overlap Qt's DisplayRole .. StatusTipRole on purpose
-    // and must not move to Qt::UserRole.
+    // The role numbers are a fixed contract with the table views, which use
+    // them by name and by number. They overlap Qt's own roles 0..4
+    // (DisplayRole .. StatusTipRole), so moving them to Qt::UserRole would
+    // break the views.
     enum Role { TextRole = 0, ColorRole = 1, AnimationColorRole = 2, IsRunRole = 3, AlignRole = 4 };
-
-    // ORDER: the market fields of each kind of subscription.
-    static const uint16_t kBoardFields[29];
-    static const uint16_t kHomeFields[11];
-    static const uint16_t kBlockIndexFields[10];
 
     explicit TableModel(QObject* parent = nullptr);
     // Makes its quote context calls through `calls`, which it borrows: it must
@@ -66,7 +63,8 @@ public:
     // The texts of the first header cells, as many as the fixed column count.
     QStringList fixedHead() const;
 
-    // Stores the mode and builds its header row (TableLayout).
+    // Stores the mode and builds its header row (TableLayout); resets the
+    // model when that changes the number of columns.
     Q_INVOKABLE void initHeader(int mode_type);
     Q_INVOKABLE void setFixedColumn(uint n);
     Q_INVOKABLE int fixedColumnCount() const;
@@ -120,7 +118,7 @@ public:
     Q_INVOKABLE void clear();
 
     int modeType() const { return m_modeType; }
-    quote_ctx_t* context() const { return m_ctx.get(); }
+    quote_ctx_t* context() const { return m_subscription.context(); }
 
 signals:
     // Declared for the views; the model does not emit it.
@@ -134,12 +132,9 @@ public slots:
 private:
     const TableItemData* cell(int row, int column) const;
     const TableItemData* headerCell(int column) const;
-    std::vector<TableItemData> headerRow(int mode) const;
+    static std::vector<TableItemData> headerRow(int mode);
     void replaceHeader(std::vector<TableItemData> header);
 
-    void applySort(int field, uint mode);
-    void subscribeKeys(const std::vector<QuoteCodeKey>& keys, int field, uint mode, int pageFirst, uint pageSize,
-                       const uint16_t* fields, int fieldCount);
     void subscribeGroup(const QJsonObject& document, int index, int field, uint mode, int pageFirst, uint pageSize,
                         const uint16_t* fields, int fieldCount);
 
@@ -152,8 +147,7 @@ private:
     void updateInPlace(const QuoteRealTimeMarket* records, int count, int first, const TableLayout& layout);
     void rebuild(const QuoteRealTimeMarket* records, int count, int first, const TableLayout& layout);
 
-    QuoteContextCalls* m_calls;  // borrowed
-    QuoteContextHandle m_ctx;
+    TableSubscription m_subscription;
     std::vector<std::vector<TableItemData>> m_rows;
     std::vector<QuoteCodeInfo> m_codeInfos;
     // Per code info: the low 32 bits of its record's block id. Kept by row
@@ -164,7 +158,7 @@ private:
     std::vector<float> m_flashValues;  // per data row: the number behind its flash cell
     uint m_fixedColumnCount = 2;
     int m_modeType = 0;
-    int m_rowsMode = -2;  // the mode the data rows were built in
+    int m_rowsMode = -2;  // the mode the data rows were built in (-2: none yet; -1 is a mode)
 
     TableRowWriter m_writer;
     std::vector<FlashMemo> m_flashMemos;  // reused by every reply

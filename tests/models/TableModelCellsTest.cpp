@@ -160,6 +160,7 @@ TEST_F(TableModelCellsTest, EdgeValues) {
     };
     for (const auto& c : cases) {
         TableModel table;
+        QAbstractItemModelTester check(&table, QAbstractItemModelTester::FailureReportingMode::Fatal);
         table.initHeader(c.mode);
         QuoteRealTimeMarket r = fullRecord();
         c.edit(r);

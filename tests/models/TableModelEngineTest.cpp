@@ -87,6 +87,7 @@ TEST_F(TableModelEngineTest, MarketMovesReachTheCells) {
 
 TEST_F(TableModelEngineTest, BlockOfAnIndex) {
     TableModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(model.getBlockId("1A0001", QUOTE_MARKET_SH), QUOTE_BLOCK_SH_A);
     EXPECT_EQ(model.getBlockId("399006", QUOTE_MARKET_SZ), QUOTE_BLOCK_CHINEXT);
     EXPECT_EQ(model.getBlockId("600000", QUOTE_MARKET_SH), 0);

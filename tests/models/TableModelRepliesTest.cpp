@@ -50,6 +50,7 @@ TEST_F(TableModelRepliesTest, RepliesOfOtherContextsAreIgnored) {
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     QSignalSpy changes(&model, &TableModel::dataChange);
     TableModel other;
+    QAbstractItemModelTester check(&other, QAbstractItemModelTester::FailureReportingMode::Fatal);
     std::vector<QuoteRealTimeMarket> records = stocks(5, 20.0f);
     tabletest::deliverFor(other.context(), records);
     EXPECT_EQ(other.rowCount(), 5);
@@ -198,6 +199,21 @@ TEST_F(TableModelRepliesTest, InPlaceUpdatesAndResets) {
     deliver(model, stocks(4));
     EXPECT_EQ(resets.count(), resetsBefore + 1);
     EXPECT_EQ(model.getRowColumnData(0, 19), "-");  // "市盈率"
+}
+
+// Rows keep the cells of their mode; a header set by hand that is narrower
+// only narrows what the views are told about.
+TEST_F(TableModelRepliesTest, NarrowHeaderSetByHand) {
+    deliver(model, stocks(2));
+    std::vector<TableItemData> header = {{"序号", "#93979D", kNone, 4}, {"代码", "#93979D", kNone, 4}};
+    model.setHeadersData(header);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    std::vector<QuoteRealTimeMarket> moved = stocks(2);
+    moved[0].close = 11.0f;
+    deliver(model, moved);
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(model.columnCount(), 2);
+    EXPECT_EQ(model.getRowColumnData(0, kClose), "");
 }
 
 TEST_F(TableModelRepliesTest, MonitorListOfVolumeRatiosUpdatesOnTheSecondReply) {

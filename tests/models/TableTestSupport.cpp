@@ -5,6 +5,7 @@
 
 #include "QuoteTestSupport.h"
 #include "models/TableModel.h"
+#include "quote/QuoteProxy.h"
 
 namespace tabletest {
 
@@ -21,6 +22,8 @@ QuoteRealTimeMarket record(const QByteArray& code, int market, const QByteArray&
 }
 
 void deliverFor(void* ctx, std::vector<QuoteRealTimeMarket>& records) {
+    // As an engine starting up does: a stopped engine leaves delivery off.
+    QuoteProxy::instance()->setDeliveryEnabled(true);
     QuoteReply reply;
     std::memset(&reply, 0, sizeof reply);
     reply.type = QUOTE_REPLY_REALTIME;
