@@ -105,6 +105,12 @@ void BM_RepaintVisibleTable(benchmark::State& state) {
 }
 BENCHMARK(BM_RepaintVisibleTable)->Unit(benchmark::kMillisecond)->Iterations(60);
 
+void BM_RepaintUnchanged(benchmark::State& state) {
+    BoardScene& s = scene();
+    for (auto _ : state) benchmark::DoNotOptimize(s.repaint());
+}
+BENCHMARK(BM_RepaintUnchanged)->Unit(benchmark::kMillisecond)->Iterations(60);
+
 void BM_UpdateAndRepaint(benchmark::State& state) {
     BoardScene& s = scene();
     for (auto _ : state) {

@@ -320,16 +320,12 @@ const FlashMemo* TableModel::previousOf(const QuoteCodeInfo& info, int hint) con
     return nullptr;
 }
 
-bool TableModel::showsSameSecurities(const QuoteRealTimeMarket* records, int count) const {
-    if (count != rowCount() || m_rowsMode != m_modeType) return false;
-    if (count > int(m_codeInfos.size())) return false;
-    for (int i = 0; i < count; ++i) {
-        const QuoteCodeInfo& info = m_codeInfos[size_t(i)];
-        const QuoteCodeInfo& incoming = records[i].info;
-        if (info.market != incoming.market || std::memcmp(info.code, incoming.code, sizeof info.code) != 0)
-            return false;
-    }
-    return true;
+// A page of as many rows as are shown, in the same layout, is written over
+// the shown rows whichever securities it holds: a ranking re-orders its page
+// at almost every update, and a reset would make the views rebuild every
+// cell. The rows are places on the board ("序号"), not securities.
+bool TableModel::keepsShape(int count) const {
+    return count == rowCount() && m_rowsMode == m_modeType && count <= int(m_codeInfos.size());
 }
 
 void TableModel::writeRow(int i, const QuoteRealTimeMarket& record, int sequence, const TableLayout& layout,
@@ -390,7 +386,7 @@ void TableModel::onQuotePeroidRealTime(QuoteReply* rpl) {
     const int first = m_subscription.pageFirstNo() + 1;
     const TableLayout layout = TableLayout::forMode(m_modeType);
     rememberFlashTexts(layout);
-    if (showsSameSecurities(records, count)) {
+    if (keepsShape(count)) {
         updateInPlace(records, count, first, layout);
     } else {
         rebuild(records, count, first, layout);

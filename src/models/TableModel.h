@@ -26,9 +26,10 @@ class QuoteContextCalls;
 // r + 1. The identities of the securities shown (code infos) and their block
 // ids follow the last reply that carried records.
 //
-// Updates: a reply that shows the same securities in the same order as the
-// rows rewrites the cells in place and announces one dataChanged over the
-// rows, columns and roles that changed; any other reply resets the model.
+// Updates: a reply of as many records as there are rows, in the same header
+// mode, rewrites the cells in place (whichever securities it holds: rows are
+// places on the board) and announces one dataChanged over the rows, columns
+// and roles that changed; a reply of another length resets the model.
 // Rows, cells and their strings are reused from reply to reply. The latest
 // price of a security whose text changed flashes (TableRowWriter).
 //
@@ -141,7 +142,7 @@ private:
     void rememberFlashTexts(const TableLayout& layout);
     const FlashMemo* previousOf(const QuoteCodeInfo& info, int hint) const;
     qint32 blockIdOf(int row) const;
-    bool showsSameSecurities(const QuoteRealTimeMarket* records, int count) const;
+    bool keepsShape(int count) const;
     void writeRow(int i, const QuoteRealTimeMarket& record, int sequence, const TableLayout& layout,
                   CellChanges* changes);
     void updateInPlace(const QuoteRealTimeMarket* records, int count, int first, const TableLayout& layout);

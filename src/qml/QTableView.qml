@@ -293,6 +293,23 @@ FocusScope {
         anchors.bottom: scrollBar.visible ? scrollBar.top : parent.bottom
         clip: true
 
+        // The selected and the hovered row, under both parts' cells.
+        Rectangle {
+            visible: table.hoverRow >= 0 && table.hoverRow !== table.selectedRow
+            y: table.hoverRow * QuoteTable.ROW_HEIGHT
+            width: parent.width
+            height: QuoteTable.ROW_HEIGHT
+            color: Theme.hover
+        }
+        Rectangle {
+            objectName: "selectedRowMark"
+            visible: table.selectedRow >= 0 && table.selectedRow < table.rows
+            y: table.selectedRow * QuoteTable.ROW_HEIGHT
+            width: parent.width
+            height: QuoteTable.ROW_HEIGHT
+            color: Theme.selection
+        }
+
         Item {
             id: fixedArea
             width: table.headerVersion >= 0 ? table.fixedWidth() : 0
@@ -369,20 +386,18 @@ FocusScope {
 
     Component {
         id: bodyCell
-        Rectangle {
-            id: cell
+        Item {
             // Changes with the text and with the flash flag, so a price that
             // keeps moving flashes at every move.
             readonly property string flashKey: text_ + (isrun_ ? "*" : "")
             implicitHeight: QuoteTable.ROW_HEIGHT
-            color: row === table.selectedRow ? Theme.selection : row === table.hoverRow ? Theme.hover : "transparent"
             onFlashKeyChanged: if (isrun_) flash.restart()
 
             Rectangle {
-                id: flashFill
                 anchors.fill: parent
                 color: acolor_
                 opacity: 0
+                visible: opacity > 0
                 NumberAnimation on opacity {
                     id: flash
                     running: false
@@ -396,12 +411,12 @@ FocusScope {
                 anchors.leftMargin: 4
                 anchors.rightMargin: 6
                 text: text_
+                textFormat: Text.PlainText
                 color: color_
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.fontNormal
                 horizontalAlignment: align_ === 1 ? Text.AlignLeft : align_ === 2 ? Text.AlignRight : Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
-                elide: Text.ElideRight
             }
         }
     }

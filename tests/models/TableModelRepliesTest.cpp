@@ -142,8 +142,9 @@ TEST_F(TableModelRepliesTest, CodeInfoOfARow) {
     EXPECT_EQ(model.getCodeInfo(0).toMap().value("block_id").toInt(), 0);
 }
 
-// A reply of the securities already shown, in the same order, changes the
-// cells in place; anything else resets.
+// A reply as long as the page shown changes the cells in place, also when it
+// re-orders the securities (a ranking does at almost every update); a reply
+// of another length or a new header mode resets.
 TEST_F(TableModelRepliesTest, InPlaceUpdatesAndResets) {
     deliver(model, stocks(3));
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
@@ -183,15 +184,21 @@ TEST_F(TableModelRepliesTest, InPlaceUpdatesAndResets) {
     EXPECT_EQ(changed[2][1].toModelIndex(), model.index(2, 10));
     EXPECT_EQ(changed[2][2].value<QVector<int>>(), (QVector<int>{TableModel::TextRole, TableModel::ColorRole}));
 
-    // New order, new page, other count: resets.
+    // A new order of the same length: written over the rows in place.
     std::vector<QuoteRealTimeMarket> reordered = {spread[1], spread[0], spread[2]};
     deliver(model, reordered);
-    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(resets.count(), 0);
+    ASSERT_EQ(changed.count(), 4);
+    EXPECT_EQ(changed[3][0].toModelIndex().row(), 0);
+    EXPECT_EQ(changed[3][1].toModelIndex().row(), 1);
     EXPECT_EQ(columnTexts(model, 1), (QStringList{"600001", "600000", "600002"}));
     EXPECT_EQ(columnTexts(model, 0), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(model.fixedRow(), (QStringList{"600001", "600000", "600002"}));
+    EXPECT_EQ(model.getCodeInfo(0).toMap().value("code").toString(), "600001");
+    // Another count resets.
     deliver(model, stocks(4));
-    EXPECT_EQ(resets.count(), 2);
-    EXPECT_EQ(changed.count(), 3);
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(changed.count(), 4);
 
     // A new header mode lays the rows out again.
     model.initHeader(4);
