@@ -14,6 +14,7 @@ import "js/SecurityQuery.js" as SecurityQuery
 import "js/SecurityWalk.js" as SecurityWalk
 import "js/BoardOrigins.js" as BoardOrigins
 import "js/Database.js" as Sql
+import "js/MyStockEdits.js" as MyStockEdits
 
 // The security view: its query handling (security, minute or K-line chart,
 // cycle, tick list, information pages), its header, the chart panel stack
@@ -79,17 +80,10 @@ FocusScope {
     function toggleMyStock() {
         if (code.length === 0)
             return
-        var group
-        if (myStock.isExist(code, market)) {
-            group = myStock.getGroup(code, market)
-            myStock.removeStock(code, market)
-            Sql.dbAddMyStockCmd("DEL", code, market, group.group_id, group.group_name)
-        } else {
-            myStock.addStock(0, code, market)
-            group = myStock.getGroup(code, market)
-            if (group !== undefined && group !== null)
-                Sql.dbAddMyStockCmd("ADD", code, market, group.group_id, group.group_name)
-        }
+        if (myStock.isExist(code, market))
+            MyStockEdits.removeStock(myStock, code, market)
+        else
+            MyStockEdits.addStock(myStock, 0, code, market)
     }
 
     // Chart layout of both kinds and the superposed securities, as read
@@ -514,11 +508,7 @@ FocusScope {
     }
     PriceModel { id: priceModel }
     Component.onCompleted: priceModel.bindDataSignal(mqModel)
-    QMyStockService {
-        id: myStock
-        property int version: 0
-        onUpdateMyStock: version += 1
-    }
+    QMyStockService { id: myStock }
 
     Rectangle {
         anchors.fill: parent

@@ -9,13 +9,15 @@ import "js/MyStockEdits.js" as MyStockEdits
 // watch-lists. In the watch-list view (`groupIndex` >= 0, the group shown)
 // it also moves the security to another group and reorders it.
 ChartMenu {
-    id: menu
+    id: quoteMenu
 
     // The row's security view query (code, market, name, type, origin).
     property var info: null
     // The watch-list group the table shows; -1 in other tables.
     property int groupIndex: -1
     property var groups: []
+    readonly property alias addMenu: addMenu
+    readonly property alias moveMenu: moveMenu
     readonly property bool watched: info !== null && myStock.version >= 0 && myStock.isExist(info.code, info.market)
 
     signal openSecurity(var query)
@@ -67,20 +69,20 @@ ChartMenu {
 
     QMyStockService { id: myStock }
 
-    ChartMenuItem { text: "分时走势"; onTriggered: menu.open("mline") }
-    ChartMenuItem { text: "K线分析"; onTriggered: menu.open("kline") }
-    ChartMenuItem { text: "个股资料 F10"; onTriggered: menu.open("f10") }
+    ChartMenuItem { text: "分时走势"; onTriggered: quoteMenu.open("mline") }
+    ChartMenuItem { text: "K线分析"; onTriggered: quoteMenu.open("kline") }
+    ChartMenuItem { text: "个股资料 F10"; onTriggered: quoteMenu.open("f10") }
     MenuSeparator {}
 
     ChartMenu {
         id: addMenu
         title: "加入自选"
-        enabled: !menu.watched && menu.groups.length > 0
+        enabled: !quoteMenu.watched && quoteMenu.groups.length > 0
         Instantiator {
-            model: menu.groups
+            model: quoteMenu.groups
             delegate: ChartMenuItem {
                 text: modelData.group_name
-                onTriggered: menu.report(MyStockEdits.addStock(myStock, index, menu.info.code, menu.info.market))
+                onTriggered: quoteMenu.report(MyStockEdits.addStock(myStock, index, quoteMenu.info.code, quoteMenu.info.market))
             }
             onObjectAdded: addMenu.insertItem(index, object)
             onObjectRemoved: addMenu.removeItem(object)
@@ -88,25 +90,25 @@ ChartMenu {
     }
     ChartMenuItem {
         text: "删除自选"
-        visible: menu.watched
-        onTriggered: menu.report(MyStockEdits.removeStock(myStock, menu.info.code, menu.info.market))
+        visible: quoteMenu.watched
+        onTriggered: quoteMenu.report(MyStockEdits.removeStock(myStock, quoteMenu.info.code, quoteMenu.info.market))
     }
     ChartMenu {
         id: moveMenu
         title: "移动到分组"
-        enabled: menu.watched && menu.groups.length > 1
+        enabled: quoteMenu.watched && quoteMenu.groups.length > 1
         Instantiator {
-            model: menu.groups
+            model: quoteMenu.groups
             delegate: ChartMenuItem {
                 text: modelData.group_name
-                enabled: index !== menu.groupIndex
-                onTriggered: menu.report(MyStockEdits.moveStock(myStock, menu.info.code, menu.info.market, index, 0))
+                enabled: index !== quoteMenu.groupIndex
+                onTriggered: quoteMenu.report(MyStockEdits.moveStock(myStock, quoteMenu.info.code, quoteMenu.info.market, index, 0))
             }
             onObjectAdded: moveMenu.insertItem(index, object)
             onObjectRemoved: moveMenu.removeItem(object)
         }
     }
-    ChartMenuItem { text: "置顶"; visible: menu.groupIndex >= 0; onTriggered: menu.moveWithinGroup(0) }
-    ChartMenuItem { text: "上移"; visible: menu.groupIndex >= 0; onTriggered: menu.moveWithinGroup(-1) }
-    ChartMenuItem { text: "下移"; visible: menu.groupIndex >= 0; onTriggered: menu.moveWithinGroup(1) }
+    ChartMenuItem { text: "置顶"; visible: quoteMenu.groupIndex >= 0; onTriggered: quoteMenu.moveWithinGroup(0) }
+    ChartMenuItem { text: "上移"; visible: quoteMenu.groupIndex >= 0; onTriggered: quoteMenu.moveWithinGroup(-1) }
+    ChartMenuItem { text: "下移"; visible: quoteMenu.groupIndex >= 0; onTriggered: quoteMenu.moveWithinGroup(1) }
 }

@@ -55,6 +55,7 @@ Rectangle {
         sortable: false
         horizontalScroll: false
         stretch: true
+        selectionFollowsFocus: true
         subscriber: function (model, f, o, rows) {
             model.getQuotePeroidRealTime(list.block, f, o, rows)
         }

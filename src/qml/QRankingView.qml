@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import "theme"
 import "js/QuoteTable.js" as QuoteTable
+import "js/BoardOrigins.js" as BoardOrigins
 
 // The quote board and rankings of one market board (query: block, field,
 // sort). A quote board (sorted by code) shows every column; a ranking shows
@@ -13,6 +14,7 @@ FocusScope {
     property int block: 1101
     property var query: ({})
     readonly property alias table: table
+    readonly property alias rowMenu: rowMenu
     readonly property bool ranking: table.sort.field !== QuoteTable.FIELD_CODE
     readonly property var measures: [
         { "name": "涨幅", "field": 34, "order": QuoteTable.ORDER_DOWN },
@@ -27,6 +29,7 @@ FocusScope {
 
     signal changeToMQView(var query)
     signal updateTabsUrl(string title, string url)
+    signal openRoute(string title, string url)
 
     function setQuery(q) {
         query = q || {}
@@ -59,6 +62,13 @@ FocusScope {
         show(table.sort.field, table.sort.order)
     }
 
+    // The board's page from the selected row as small charts side by side.
+    function openMultiStock() {
+        var first = QuoteTable.pageOf(table.model.getCtx()).no + Math.max(0, table.selectedRow)
+        openRoute("多股同列", "app://qml/qml/QMultiStockView.qml#" + BoardOrigins.QUERY_KEY + "="
+                  + BoardOrigins.register(table.model.getCtx()) + "&row=" + first)
+    }
+
     function openRow(query) {
         changeToMQView(query)
     }
@@ -83,6 +93,15 @@ FocusScope {
             font.family: Theme.fontFamily
             font.pixelSize: Theme.fontLarge
             font.bold: true
+        }
+        QButton {
+            objectName: "multiStockButton"
+            anchors.right: parent.right
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            implicitHeight: 22
+            text: "多股同列"
+            onClicked: rankingView.openMultiStock()
         }
         Row {
             anchors.left: heading.right

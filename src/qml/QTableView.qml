@@ -26,6 +26,9 @@ FocusScope {
     // Widen every column alike so the columns fill the width (lists that
     // show all their columns).
     property bool stretch: false
+    // Show the selected row only while the table has the keyboard (screens
+    // of several lists show one selection, not one per list).
+    property bool selectionFollowsFocus: false
     readonly property alias model: tableModel
     readonly property int rows: tableModel.fixedRow.length
     readonly property int pageRows: QuoteTable.rowsThatFit(bodyArea.height)
@@ -266,11 +269,17 @@ FocusScope {
                 anchors.leftMargin: 4
                 anchors.rightMargin: 6
                 text: table.headerVersion >= 0 && table.sort ? table.headerText(parent.column) : ""
-                color: table.sortable && tableModel.getSortField(parent.column) === table.sort.field
+                color: table.sortable && table.sort.field >= 0 && tableModel.getSortField(parent.column) === table.sort.field
                        ? Theme.accent : tableModel.getHeaderColor(parent.column)
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.fontNormal
-                horizontalAlignment: parent.column < table.fixedColumns ? Text.AlignLeft : Text.AlignRight
+                horizontalAlignment: {
+                    switch (QuoteTable.headerAlignment(tableModel.getHeaderData(parent.column))) {
+                    case "center": return Text.AlignHCenter
+                    case "left": return Text.AlignLeft
+                    default: return Text.AlignRight
+                    }
+                }
                 verticalAlignment: Text.AlignVCenter
             }
             MouseArea {
@@ -304,6 +313,7 @@ FocusScope {
         Rectangle {
             objectName: "selectedRowMark"
             visible: table.selectedRow >= 0 && table.selectedRow < table.rows
+                     && (!table.selectionFollowsFocus || table.activeFocus)
             y: table.selectedRow * QuoteTable.ROW_HEIGHT
             width: parent.width
             height: QuoteTable.ROW_HEIGHT

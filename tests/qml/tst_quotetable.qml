@@ -104,6 +104,20 @@ TestCase {
         verify(boards >= 34, "board quick commands found: " + boards)
     }
 
+    function test_headerAlignment_data() {
+        return [
+            { tag: "row number", title: "序号", expected: "center" },
+            { tag: "code", title: "代码", expected: "left" },
+            { tag: "name", title: "名称", expected: "left" },
+            { tag: "price", title: "最新", expected: "right" },
+            { tag: "amount", title: "成交额", expected: "right" }
+        ]
+    }
+
+    function test_headerAlignment(data) {
+        compare(QuoteTable.headerAlignment(data.title), data.expected)
+    }
+
     function test_boardName() {
         compare(QuoteTable.boardName(1102), "上证A股")
         compare(QuoteTable.boardName(1124), "科创板")

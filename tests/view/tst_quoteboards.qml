@@ -171,6 +171,25 @@ TestCase {
         checkOrder(first.table, 4, true)
     }
 
+    // The row menu's watch-list entries act on the row's security.
+    function test_rowMenuAddsToTheChosenGroup() {
+        myStock.fromJson(JSON.stringify({ "code": "0000", "msg": "success", "result": [
+            { "group_id": "1", "group_name": "自选股", "codes": [] },
+            { "group_id": "2", "group_name": "银行", "codes": [] }] }))
+        open("QRankingView.qml", { block: "1102", field: "34", sort: "0" })
+        var table = view.table
+        waitForRows(table, 3)
+        var query = table.queryOf(2)
+        view.rowMenu.popupFor(query)
+        tryVerify(function () { return view.rowMenu.addMenu.count === 2 })
+        view.rowMenu.addMenu.itemAt(1).triggered()
+        var group = myStock.getGroup(query.code, query.market)
+        verify(group !== undefined && group !== null, "the security joined a group")
+        compare(group.group_id, "2")
+        verify(view.rowMenu.watched)
+        view.rowMenu.close()
+    }
+
     function test_watchListShowsLivePrices() {
         myStock.fromJson(JSON.stringify({ "code": "0000", "msg": "success", "result": [
             { "group_id": "1", "group_name": "自选股", "codes": [{ "code": "600000", "market_id": "1" },

@@ -65,6 +65,17 @@ function columnWidth(title) {
     return w === undefined ? DEFAULT_WIDTH : w
 }
 
+// A header text's alignment, the same as its column's cells: the row number
+// centred, code and name to the left, every number to the right.
+function headerAlignment(title) {
+    var t = String(title)
+    if (t === "序号")
+        return "center"
+    if (t === "代码" || t === "名称")
+        return "left"
+    return "right"
+}
+
 // The sort after a click on a column whose sort field is `field`: a new
 // column starts largest first (codes smallest first), the same column again
 // reverses. A column that cannot be sorted changes nothing.
