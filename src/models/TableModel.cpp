@@ -230,7 +230,10 @@ void TableModel::subscribeGroup(const QJsonObject& document, int index, int fiel
     const auto keys = GroupDocument::groupKeys(document, index);
     if (!keys) return;
     if (keys->empty()) {
+        // A page of the previous list may already be on its way; on a fresh
+        // context it cannot fill the cleared table again.
         m_subscription.cancel();
+        m_subscription.renew();
         clear();
         return;
     }

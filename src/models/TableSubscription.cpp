@@ -20,6 +20,8 @@ constexpr int countOf(const uint16_t (&)[N]) {
 TableSubscription::TableSubscription(QuoteContextCalls* calls)
     : m_calls(calls), m_ctx(calls->create(), &quote_ctx_release) {}
 
+void TableSubscription::renew() { m_ctx = QuoteContextHandle(m_calls->create(), &quote_ctx_release); }
+
 void TableSubscription::setSort(int field, uint32_t order) {
     if (field < 0) {
         m_calls->setSort(m_ctx.get(), 0, QUOTE_SORT_NONE);

@@ -42,6 +42,9 @@ public:
     void subscribeOwnerBlocks(const QuoteCodeKey& key, int field, uint32_t order);
 
     void cancel();
+    // Replaces the context by a fresh idle one; replies of the old context
+    // still on their way are then told apart and dropped.
+    void renew();
     void update();
     void pageUp();
     void pageDown();

@@ -53,6 +53,7 @@ Rectangle {
         fixedColumns: 6
         horizontalScroll: false
         stretch: true
+        selectionFollowsFocus: true
         subscriber: function (model, field, order, rows) {
             model.getMyStockRealTime2(0, field, order, rows, 0)
         }

@@ -139,6 +139,7 @@ TEST_F(TableModelSubscriptionTest, GroupIndexOutsideTheGroupsDoesNothing) {
 
 TEST_F(TableModelSubscriptionTest, EmptyGroupCancelsAndClears) {
     deliver(model, {record("600000", 1, "浦发银行", 10)});
+    void* previous = model.context();
     recorder.calls.clear();
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     model.getMyStockRealTime(2, 34, 0, 20);
@@ -146,6 +147,11 @@ TEST_F(TableModelSubscriptionTest, EmptyGroupCancelsAndClears) {
     EXPECT_EQ(resets.count(), 1);
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_TRUE(model.fixedRow().isEmpty());
+    // A page of the previous list that was already on its way stays out.
+    EXPECT_NE(model.context(), previous);
+    std::vector<QuoteRealTimeMarket> late = {record("600000", 1, "浦发银行", 10)};
+    deliverFor(previous, late);
+    EXPECT_EQ(model.rowCount(), 0);
 }
 
 TEST_F(TableModelSubscriptionTest, BlocksOfAStock) {
