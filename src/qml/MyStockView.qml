@@ -132,6 +132,7 @@ FocusScope {
         groupIndex: myStockView.groupIndex
         onOpenSecurity: myStockView.changeToMQView(query)
         onRefused: notice.show(message)
+        onReordered: table.selectedRow = position - QuoteTable.pageOf(table.model.getCtx()).no
     }
 
     Rectangle {

@@ -32,7 +32,6 @@ FocusScope {
             if (grid.children[i].start)
                 grid.children[i].start()
         }
-        updateTabsUrl(QuoteTable.boardName(block) + " 综合排名", "")
     }
 
     function updateQuery(q) {

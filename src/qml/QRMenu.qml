@@ -23,6 +23,8 @@ ChartMenu {
     signal openSecurity(var query)
     // A watch-list edit was refused; `message` says why.
     signal refused(string message)
+    // The security now stands at `position` of the group shown.
+    signal reordered(int position)
 
     // Opens at the pointer.
     function popupFor(rowInfo) {
@@ -64,7 +66,10 @@ ChartMenu {
         var to = step === 0 ? 0 : Math.max(0, at + step)
         if (to === at)
             return
-        report(MyStockEdits.moveStock(myStock, info.code, info.market, groupIndex, to))
+        var result = MyStockEdits.moveStock(myStock, info.code, info.market, groupIndex, to)
+        report(result)
+        if (result.ok)
+            reordered(to)
     }
 
     QMyStockService { id: myStock }

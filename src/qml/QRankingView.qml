@@ -44,22 +44,36 @@ FocusScope {
         setQuery(q)
     }
 
+    // "上证A股 涨幅排名", "深证A股 行情报价", "沪深A股 成交额排名"...
     function title() {
-        return QuoteTable.boardName(block) + (ranking ? " 排名" : " 行情报价")
+        var board = QuoteTable.boardName(block)
+        if (!ranking)
+            return board + " 行情报价"
+        for (var i = 0; i < measures.length; ++i) {
+            if (measures[i].field === table.sort.field && measures[i].order === table.sort.order)
+                return board + " " + measures[i].name + "排名"
+        }
+        return board + " 排名"
     }
 
     function show(field, order) {
         table.mode = field === QuoteTable.FIELD_CODE ? QuoteTable.MODE_BOARD : QuoteTable.MODE_RANKING
         table.start(field, order)
-        updateTabsUrl(title(), "")
         table.forceActiveFocus()
+    }
+
+    // The tab keeps the quick command's title until the user picks another
+    // board or measure here.
+    function showByUser(field, order) {
+        show(field, order)
+        updateTabsUrl(title(), "")
     }
 
     function chooseBoard(b) {
         if (b === block)
             return
         block = b
-        show(table.sort.field, table.sort.order)
+        showByUser(table.sort.field, table.sort.order)
     }
 
     // The board's page from the selected row as small charts side by side.
@@ -130,7 +144,7 @@ FocusScope {
                         anchors.fill: parent
                         hoverEnabled: true
                         cursorShape: Qt.PointingHandCursor
-                        onClicked: rankingView.show(modelData.field, modelData.order)
+                        onClicked: rankingView.showByUser(modelData.field, modelData.order)
                     }
                 }
             }
@@ -150,7 +164,6 @@ FocusScope {
         }
         onRowActivated: rankingView.openRow(info)
         onRowMenuRequested: rowMenu.popupFor(info)
-        onSortChanged: rankingView.updateTabsUrl(rankingView.title(), "")
     }
 
     QRMenu {

@@ -150,7 +150,7 @@ TEST_F(TableModelSubscriptionTest, EmptyGroupCancelsAndClears) {
     // A page of the previous list that was already on its way stays out.
     EXPECT_NE(model.context(), previous);
     std::vector<QuoteRealTimeMarket> late = {record("600000", 1, "浦发银行", 10)};
-    deliverFor(previous, late);
+    tabletest::deliverFor(previous, late);
     EXPECT_EQ(model.rowCount(), 0);
 }
 

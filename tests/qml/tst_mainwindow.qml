@@ -215,27 +215,21 @@ TestCase {
         compare(window.tabView.currentIndex, 2)
     }
 
-    function test_myStockViewOpensASecurity() {
+    // The watch-list view (F6) shows the groups of the shared document and
+    // follows its changes; its live table is covered with the quote engine
+    // in the view tests.
+    function test_myStockViewFollowsTheDocument() {
         myStock.fromJson(JSON.stringify({ "code": "0000", "result": [
             { "group_id": "1", "group_name": "自选股1", "codes": [{ "code": "600000", "market_id": "1" }] }] }))
-        var view = window.onChangedTabView("我的自选", "app://qml/qml/MyStockView.qml", false)
-        compare(view.rows.length, 1)
-        compare(view.rows[0].name, "浦发银行")
-        keys.click(window, Qt.Key_Return)
-        compare(currentTitle(), "浦发银行")
-        compare(window.tabView.count, 3)
-
-        // Delete from the list: the document changes and the edit is queued.
-        Sql.dbClearMyStockCmd()
-        window.tabView.setCurrentIndex(1)
-        keys.click(window, Qt.Key_Delete)
-        compare(view.rows.length, 0)
-        verify(!myStock.isExist("600000", 1))
-        var queued = Sql.dbGetMyStockCmd()
-        compare(queued.length, 1)
-        compare(queued[0].cmd, "DEL")
-        compare(queued[0].group_id, "1")
-        Sql.dbClearMyStockCmd()
+        keys.click(window, Qt.Key_F6)
+        var view = window.tabView.currentView
+        compare(currentTitle(), "我的自选")
+        compare(view.groups.length, 1)
+        compare(view.codeCount, 1)
+        myStock.addGroup("银行")
+        compare(view.groups.length, 2)
+        myStock.removeStock("600000", 1)
+        compare(view.codeCount, 0)
     }
 
     function test_securityViewTogglesTheWatchList() {

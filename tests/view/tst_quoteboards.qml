@@ -82,7 +82,7 @@ TestCase {
         // Shanghai A-shares only.
         for (var r = 0; r < table.rows; ++r)
             compare(table.model.getCodeInfo(r).market, 1)
-        verify(findChild(view, "rankingTitle").text.indexOf("上证A股") === 0)
+        compare(findChild(view, "rankingTitle").text, "上证A股 涨幅排名")
     }
 
     function test_headerClickReversesTheSort() {
@@ -188,6 +188,33 @@ TestCase {
         compare(group.group_id, "2")
         verify(view.rowMenu.watched)
         view.rowMenu.close()
+    }
+
+    // Return opens the selected security; Delete takes it out of the group
+    // and queues the edit for the back office.
+    function test_watchListKeys() {
+        myStock.fromJson(JSON.stringify({ "code": "0000", "msg": "success", "result": [
+            { "group_id": "1", "group_name": "自选股", "codes": [{ "code": "600000", "market_id": "1" },
+                                                               { "code": "000001", "market_id": "2" }] }] }))
+        Sql.dbClearMyStockCmd()
+        open("MyStockView.qml", {})
+        var table = view.table
+        waitForRows(table, 2)
+        keyClick(Qt.Key_Down)
+        keyClick(Qt.Key_Return)
+        compare(openSpy.count, 1)
+        compare(openSpy.signalArguments[0][0].code, "000001")
+        compare(openSpy.signalArguments[0][0].market, 2)
+        keyClick(Qt.Key_Delete)
+        verify(!myStock.isExist("000001", 2))
+        tryVerify(function () { return table.rows === 1 }, 15000)
+        compare(table.model.getRowColumnData(0, 1), "600000")
+        var queued = Sql.dbGetMyStockCmd()
+        compare(queued.length, 1)
+        compare(queued[0].cmd, "DEL")
+        compare(queued[0].code.code, "000001")
+        compare(queued[0].group_id, "1")
+        Sql.dbClearMyStockCmd()
     }
 
     function test_watchListShowsLivePrices() {

@@ -56,7 +56,7 @@ function boardIndex(block) {
 }
 
 // Column widths by header text; the monitor lists are narrower.
-var WIDTHS = { "序号": 46, "代码": 70, "名称": 84, "行业": 78, "地区": 60, "概念": 84, "成交量": 84,
+var WIDTHS = { "序号": 46, "代码": 70, "名称": 96, "行业": 78, "地区": 60, "概念": 84, "成交量": 84,
                "成交额": 84, "内盘": 78, "外盘": 78, "金额": 78 }
 var DEFAULT_WIDTH = 72
 
