@@ -16,6 +16,7 @@
 #include "models/PriceModel.h"
 #include "models/QDetailedModel.h"
 #include "models/QPageModelSorter.h"
+#include "models/QTableBodyView.h"
 #include "models/QTableModelProxy.h"
 #include "models/TableModel.h"
 #include "paint/CPaintBoard.h"
@@ -54,6 +55,9 @@ void registerQmlTypes() {
     qmlRegisterType<TitleBar>("TitleBar", 1, 0, "TitleBar");
     qmlRegisterType<TableModel>("TableModel", 1, 0, "TableModel");
     qmlRegisterType<QMyStockService>("QMyStockService", 1, 0, "QMyStockService");
+
+    // Outside the table: the painted body of the quote tables.
+    qmlRegisterType<QTableBodyView>("QTableBodyView", 1, 0, "QTableBodyView");
 
     // Outside the table: the process environment the login view reads to
     // find the back office (TERMINAL_CONTROL_URL), which scripts cannot see.

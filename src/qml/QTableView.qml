@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import TableModel 1.0
 import QTableModelProxy 1.0
+import QTableBodyView 1.0
 import "theme"
 import "js/QuoteTable.js" as QuoteTable
 import "js/BoardOrigins.js" as BoardOrigins
@@ -67,8 +68,8 @@ FocusScope {
         headScroll.updateShow()
         bodyFixed.updateShow()
         bodyScroll.updateShow()
-        fixedView.forceLayout()
-        scrollView.forceLayout()
+        fixedView.columnWidths = columnWidthsOf(0, fixedColumns)
+        scrollBody.columnWidths = columnWidthsOf(fixedColumns, tableModel.columnCount())
     }
 
     function sortByColumn(column) {
@@ -141,6 +142,14 @@ FocusScope {
         for (var c = 0; c < tableModel.columnCount(); ++c)
             natural += QuoteTable.columnWidth(tableModel.getHeaderData(c))
         return natural > 0 && width > natural ? Math.floor(w * width / natural) : w
+    }
+
+    // The widths of source columns first .. end - 1.
+    function columnWidthsOf(first, end) {
+        var widths = []
+        for (var c = first; c < end; ++c)
+            widths.push(columnWidthOf(c))
+        return widths
     }
 
     function headerText(column) {
@@ -302,50 +311,61 @@ FocusScope {
         anchors.bottom: scrollBar.visible ? scrollBar.top : parent.bottom
         clip: true
 
-        // The selected and the hovered row, under both parts' cells.
-        Rectangle {
-            visible: table.hoverRow >= 0 && table.hoverRow !== table.selectedRow
-            y: table.hoverRow * QuoteTable.ROW_HEIGHT
-            width: parent.width
-            height: QuoteTable.ROW_HEIGHT
-            color: Theme.hover
-        }
-        Rectangle {
+        // Both parts paint the selected and the hovered row's marks across
+        // them; this item says where the selected row's mark is.
+        Item {
             objectName: "selectedRowMark"
             visible: table.selectedRow >= 0 && table.selectedRow < table.rows
                      && (!table.selectionFollowsFocus || table.activeFocus)
             y: table.selectedRow * QuoteTable.ROW_HEIGHT
             width: parent.width
             height: QuoteTable.ROW_HEIGHT
-            color: Theme.selection
         }
-
         Item {
             id: fixedArea
             width: table.headerVersion >= 0 ? table.fixedWidth() : 0
             height: parent.height
-            TableView {
+            QTableBodyView {
                 id: fixedView
                 anchors.fill: parent
-                interactive: false
                 model: bodyFixed
-                columnWidthProvider: function (column) { return table.columnWidthOf(column) }
-                rowHeightProvider: function () { return QuoteTable.ROW_HEIGHT }
-                delegate: bodyCell
+                rowHeight: QuoteTable.ROW_HEIGHT
+                selectedRow: table.selectedRow
+                hoverRow: table.hoverRow
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.fontNormal
+                backgroundColor: Theme.background
+                selectionColor: Theme.selection
+                hoverColor: Theme.hover
             }
         }
-        TableView {
+        // Holds the sideways scroll of the scrolling part for the scroll bar;
+        // the part itself paints from its contentX.
+        Flickable {
             id: scrollView
             anchors.left: fixedArea.right
             anchors.right: parent.right
             height: parent.height
             interactive: false
-            clip: true
-            model: bodyScroll
-            columnWidthProvider: function (column) { return table.columnWidthOf(table.fixedColumns + column) }
-            rowHeightProvider: function () { return QuoteTable.ROW_HEIGHT }
-            delegate: bodyCell
+            contentWidth: scrollBody.contentWidth
+            contentHeight: height
             ScrollBar.horizontal: scrollBar
+        }
+        QTableBodyView {
+            id: scrollBody
+            x: scrollView.x
+            width: scrollView.width
+            height: parent.height
+            model: bodyScroll
+            contentX: scrollView.contentX
+            rowHeight: QuoteTable.ROW_HEIGHT
+            selectedRow: table.selectedRow
+            hoverRow: table.hoverRow
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.fontNormal
+            backgroundColor: Theme.background
+            selectionColor: Theme.selection
+            hoverColor: Theme.hover
         }
 
         // Selection, hover, clicks, the menu and the wheel for both parts.
@@ -392,42 +412,5 @@ FocusScope {
         policy: table.horizontalScroll && scrollView.contentWidth > scrollView.width ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
         visible: policy === ScrollBar.AlwaysOn
         stepSize: 0.08
-    }
-
-    Component {
-        id: bodyCell
-        Item {
-            // Changes with the text and with the flash flag, so a price that
-            // keeps moving flashes at every move.
-            readonly property string flashKey: text_ + (isrun_ ? "*" : "")
-            implicitHeight: QuoteTable.ROW_HEIGHT
-            onFlashKeyChanged: if (isrun_) flash.restart()
-
-            Rectangle {
-                anchors.fill: parent
-                color: acolor_
-                opacity: 0
-                visible: opacity > 0
-                NumberAnimation on opacity {
-                    id: flash
-                    running: false
-                    from: 1
-                    to: 0
-                    duration: 1000
-                }
-            }
-            Text {
-                anchors.fill: parent
-                anchors.leftMargin: 4
-                anchors.rightMargin: 6
-                text: text_
-                textFormat: Text.PlainText
-                color: color_
-                font.family: Theme.fontFamily
-                font.pixelSize: Theme.fontNormal
-                horizontalAlignment: align_ === 1 ? Text.AlignLeft : align_ === 2 ? Text.AlignRight : Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-            }
-        }
     }
 }
