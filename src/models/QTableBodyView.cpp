@@ -26,6 +26,11 @@ qint64 QTableBodyView::clockMs() const { return m_clock.elapsed(); }
 
 void QTableBodyView::setModel(QAbstractItemModel* model) {
     if (model == m_model) return;
+    follow(model);
+}
+
+// Also when the model goes, after which m_model already reads null.
+void QTableBodyView::follow(QAbstractItemModel* model) {
     for (const QMetaObject::Connection& connection : m_modelConnections) disconnect(connection);
     m_modelConnections.clear();
     m_model = model;
@@ -40,7 +45,7 @@ void QTableBodyView::setModel(QAbstractItemModel* model) {
             connect(model, &QAbstractItemModel::columnsInserted, this, &QTableBodyView::reload),
             connect(model, &QAbstractItemModel::columnsRemoved, this, &QTableBodyView::reload),
             connect(model, &QAbstractItemModel::columnsMoved, this, &QTableBodyView::reload),
-            connect(model, &QObject::destroyed, this, [this] { setModel(nullptr); }),
+            connect(model, &QObject::destroyed, this, [this] { follow(nullptr); }),
         };
     }
     reload();
@@ -130,16 +135,17 @@ void QTableBodyView::setHoverColor(const QColor& colour) {
 // ---- following the model ------------------------------------------------
 
 void QTableBodyView::reload() {
-    m_cells.reload(m_model, clockMs());
+    const bool flashes = m_cells.reload(m_model, clockMs());
     updateAll();
-    followFlashes();
+    if (flashes) followFlashes();
 }
 
 void QTableBodyView::onDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight) {
     if (!m_model || !topLeft.isValid() || !bottomRight.isValid()) return;
-    m_cells.refresh(*m_model, topLeft.row(), topLeft.column(), bottomRight.row(), bottomRight.column(), clockMs());
+    const bool flashes = m_cells.refresh(*m_model, topLeft.row(), topLeft.column(), bottomRight.row(),
+                                         bottomRight.column(), clockMs());
     update(cellsRect(topLeft.row(), topLeft.column(), bottomRight.row(), bottomRight.column()).toAlignedRect());
-    followFlashes();
+    if (flashes) followFlashes();
 }
 
 void QTableBodyView::followFlashes() {
@@ -161,8 +167,9 @@ void QTableBodyView::timerEvent(QTimerEvent* event) {
 
 // ---- geometry -----------------------------------------------------------
 
-// QQuickPaintedItem::update() with no rectangle leaves a rectangle asked for
-// earlier in the frame as the only part repainted; this asks for all of it.
+// QQuickPaintedItem::update() with no rectangle stands for all of the item
+// only until a rectangle is asked for in the same frame, which then is all
+// that is repainted; this asks for all of it as a rectangle.
 void QTableBodyView::updateAll() { update(boundingRect().toAlignedRect()); }
 
 void QTableBodyView::geometryChanged(const QRectF& newGeometry, const QRectF& oldGeometry) {

@@ -102,6 +102,7 @@ protected:
     void geometryChanged(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
 private:
+    void follow(QAbstractItemModel* model);
     void updateAll();
     void reload();
     void onDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
@@ -122,8 +123,8 @@ private:
     qreal m_rowHeight = 26;
     int m_selectedRow = -1;
     int m_hoverRow = -1;
-    qreal m_leftPadding = 4;
-    qreal m_rightPadding = 6;
+    qreal m_leftPadding = 0;
+    qreal m_rightPadding = 0;
     QColor m_backgroundColor = Qt::black;
     QColor m_selectionColor = Qt::darkBlue;
     QColor m_hoverColor = Qt::darkGray;

@@ -25,7 +25,7 @@ TableBodyCells::Roles TableBodyCells::rolesOf(const QAbstractItemModel& model) {
     return roles;
 }
 
-void TableBodyCells::reload(const QAbstractItemModel* model, qint64 now) {
+bool TableBodyCells::reload(const QAbstractItemModel* model, qint64 now) {
     const int rows = model ? model->rowCount() : 0;
     const int columns = model ? model->columnCount() : 0;
     if (rows != m_rows || columns != m_columns) {
@@ -40,22 +40,24 @@ void TableBodyCells::reload(const QAbstractItemModel* model, qint64 now) {
         m_rows = rows;
         m_columns = columns;
     }
-    if (!model) return;
+    if (!model) return false;
     m_roles = rolesOf(*model);
-    refresh(*model, 0, 0, rows - 1, columns - 1, now);
+    return refresh(*model, 0, 0, rows - 1, columns - 1, now);
 }
 
-void TableBodyCells::refresh(const QAbstractItemModel& model, int top, int left, int bottom, int right, qint64 now) {
+bool TableBodyCells::refresh(const QAbstractItemModel& model, int top, int left, int bottom, int right, qint64 now) {
     top = std::max(top, 0);
     left = std::max(left, 0);
     bottom = std::min(bottom, m_rows - 1);
     right = std::min(right, m_columns - 1);
+    bool flashes = false;
     for (int r = top; r <= bottom; ++r) {
-        for (int c = left; c <= right; ++c) read(model, r, c, now);
+        for (int c = left; c <= right; ++c) flashes |= read(model, r, c, now);
     }
+    return flashes;
 }
 
-void TableBodyCells::read(const QAbstractItemModel& model, int row, int column, qint64 now) {
+bool TableBodyCells::read(const QAbstractItemModel& model, int row, int column, qint64 now) {
     Cell& cell = m_cells[size_t(row) * size_t(m_columns) + size_t(column)];
     const QModelIndex index = model.index(row, column);
     const QString text = model.data(index, m_roles.text).toString();
@@ -77,15 +79,16 @@ void TableBodyCells::read(const QAbstractItemModel& model, int row, int column, 
     }
     cell.align = model.data(index, m_roles.align).toInt();
     cell.running = running;
-    if (keyChanged && running) {
-        cell.flashed = true;
-        cell.flashStart = now;
-    }
+    if (!keyChanged || !running) return false;
+    cell.flashed = true;
+    cell.flashStart = now;
+    return true;
 }
 
 // Plain text with the fractional advances Qt Quick's Text uses, so a
 // painted cell reads as a Text item would.
-void TableBodyCells::layOut(Cell& cell) const {
+void TableBodyCells::layOut(Cell& cell) {
+    ++m_layoutCount;
     QTextOption option;
     option.setUseDesignMetrics(true);
     option.setWrapMode(QTextOption::NoWrap);

@@ -48,11 +48,16 @@ public:
 
     // Takes every cell of `model` (null: none) after a reset or a change of
     // shape. A cell at a place the table had before compares with what was
-    // there, so a reload flashes as an update would.
-    void reload(const QAbstractItemModel* model, qint64 now);
+    // there, so a reload flashes as an update would. Answers whether a
+    // cell started to flash.
+    bool reload(const QAbstractItemModel* model, qint64 now);
     // Takes the cells of rows top..bottom, columns left..right (inclusive,
-    // clamped to the cells held).
-    void refresh(const QAbstractItemModel& model, int top, int left, int bottom, int right, qint64 now);
+    // clamped to the cells held). Answers whether a cell started to flash.
+    bool refresh(const QAbstractItemModel& model, int top, int left, int bottom, int right, qint64 now);
+
+    // How many texts have been laid out so far (tests show what an update
+    // costs with it).
+    int layoutCount() const { return m_layoutCount; }
 
     int rows() const { return m_rows; }
     int columns() const { return m_columns; }
@@ -85,12 +90,13 @@ private:
     };
 
     static Roles rolesOf(const QAbstractItemModel& model);
-    void read(const QAbstractItemModel& model, int row, int column, qint64 now);
-    void layOut(Cell& cell) const;
+    bool read(const QAbstractItemModel& model, int row, int column, qint64 now);
+    void layOut(Cell& cell);
 
     QFont m_font;
     Roles m_roles;
     std::vector<Cell> m_cells;  // row after row
     int m_rows = 0;
     int m_columns = 0;
+    int m_layoutCount = 0;
 };

@@ -334,6 +334,8 @@ FocusScope {
                 hoverRow: table.hoverRow
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.fontNormal
+                leftPadding: 4
+                rightPadding: 6
                 backgroundColor: Theme.background
                 selectionColor: Theme.selection
                 hoverColor: Theme.hover
@@ -363,6 +365,8 @@ FocusScope {
             hoverRow: table.hoverRow
             font.family: Theme.fontFamily
             font.pixelSize: Theme.fontNormal
+            leftPadding: 4
+            rightPadding: 6
             backgroundColor: Theme.background
             selectionColor: Theme.selection
             hoverColor: Theme.hover
