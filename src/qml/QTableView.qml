@@ -33,6 +33,11 @@ FocusScope {
     readonly property alias model: tableModel
     readonly property int rows: tableModel.fixedRow.length
     readonly property int pageRows: QuoteTable.rowsThatFit(bodyArea.height)
+    // The rows the body marks: the selection while it shows, the hovered
+    // row unless it is the selected one.
+    readonly property int markedRow: selectedRow >= 0 && selectedRow < rows
+                                     && (!selectionFollowsFocus || activeFocus) ? selectedRow : -1
+    readonly property int markedHoverRow: hoverRow !== selectedRow ? hoverRow : -1
     property bool subscribed: false
     // Bumped when the header (mode) is rebuilt, so header cells re-read it.
     property int headerVersion: 0
@@ -315,8 +320,7 @@ FocusScope {
         // them; this item says where the selected row's mark is.
         Item {
             objectName: "selectedRowMark"
-            visible: table.selectedRow >= 0 && table.selectedRow < table.rows
-                     && (!table.selectionFollowsFocus || table.activeFocus)
+            visible: table.markedRow >= 0
             y: table.selectedRow * QuoteTable.ROW_HEIGHT
             width: parent.width
             height: QuoteTable.ROW_HEIGHT
@@ -330,8 +334,8 @@ FocusScope {
                 anchors.fill: parent
                 model: bodyFixed
                 rowHeight: QuoteTable.ROW_HEIGHT
-                selectedRow: table.selectedRow
-                hoverRow: table.hoverRow
+                selectedRow: table.markedRow
+                hoverRow: table.markedHoverRow
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.fontNormal
                 leftPadding: 4
@@ -361,8 +365,8 @@ FocusScope {
             model: bodyScroll
             contentX: scrollView.contentX
             rowHeight: QuoteTable.ROW_HEIGHT
-            selectedRow: table.selectedRow
-            hoverRow: table.hoverRow
+            selectedRow: table.markedRow
+            hoverRow: table.markedHoverRow
             font.family: Theme.fontFamily
             font.pixelSize: Theme.fontNormal
             leftPadding: 4

@@ -171,6 +171,26 @@ TestCase {
         checkOrder(first.table, 4, true)
     }
 
+    // The lists of a monitor show their selection only while they have the
+    // keyboard; the painted parts of a table mark the same row as its
+    // "selectedRowMark".
+    function test_monitorShowsTheSelectionOnlyInTheListWithTheKeyboard() {
+        open("QMarketTopMonitor.qml", { block: "1102" })
+        var grid = findChild(view, "monitorGrid")
+        tryVerify(function () { return grid.children[0].table.rows > 0 && grid.children[1].table.rows > 0 }, 15000)
+        var first = grid.children[0].table
+        var second = grid.children[1].table
+        first.forceActiveFocus()
+        verify(findChild(first, "selectedRowMark").visible)
+        compare(first.markedRow, first.selectedRow)
+        verify(!findChild(second, "selectedRowMark").visible)
+        compare(second.markedRow, -1)
+        second.forceActiveFocus()
+        verify(!findChild(first, "selectedRowMark").visible)
+        verify(findChild(second, "selectedRowMark").visible)
+        compare(second.markedRow, second.selectedRow)
+    }
+
     // The row menu's watch-list entries act on the row's security.
     function test_rowMenuAddsToTheChosenGroup() {
         myStock.fromJson(JSON.stringify({ "code": "0000", "msg": "success", "result": [
