@@ -38,17 +38,20 @@ void IndexBoardModel::setMarketFields() {
     quote_ctx_set_market_field(m_ctx.get(), kMarketFields.data(), int(kMarketFields.size()));
 }
 
+// Each request subscribes a fresh context: a reply of the previous list
+// (another category, or the indices) may still be on its way under the old
+// handle, and would otherwise be copied into the boards as the new list.
+void IndexBoardModel::renewContext() { m_ctx = QuoteContext::create(); }
+
 void IndexBoardModel::getIndexData() {
     m_mode = 0;
     createBoards(kIndexCount);
+    renewContext();
     quote_ctx_t* ctx = m_ctx.get();
     const auto keys = mainIndexKeys();
     quote_ctx_set_type(ctx, QUOTE_TYPE_MARKET);
     quote_ctx_set_peroid(ctx, QUOTE_PERIOD_REALTIME);
     quote_ctx_set_code(ctx, keys.data(), int(keys.size()));
-    // A sector request before leaves its option and sort on the context.
-    quote_ctx_set_option(ctx, QUOTE_OPTION_CODES);
-    quote_ctx_set_sort(ctx, 34, QUOTE_SORT_NONE);
     setMarketFields();
     quote_ctx_subscribe(ctx);
 }
@@ -58,12 +61,12 @@ void IndexBoardModel::getConceptData(int sort, int mode, int show_size, int cate
     m_mode = mode;
     m_showSize = show_size;
     createBoards(show_size);
+    renewContext();
     quote_ctx_t* ctx = m_ctx.get();
     quote_ctx_set_page(ctx, 0, kPageSize);
     quote_ctx_set_type(ctx, QUOTE_TYPE_MARKET);
     quote_ctx_set_peroid(ctx, QUOTE_PERIOD_REALTIME);
     quote_ctx_set_option(ctx, QUOTE_OPTION_BLOCK);
-    quote_ctx_set_block(ctx, 0, 0);
     quote_ctx_set_sort(ctx, 34, sort);
     quote_ctx_set_category(ctx, category);
     setMarketFields();
@@ -76,24 +79,28 @@ void IndexBoardModel::onQuotePeroidRealTime(QuoteReply* rpl) {
     if (!rpl || rpl->ctx != m_ctx.get()) return;
     const auto* records = static_cast<const QuoteRealTimeMarket*>(rpl->body);
     const int count = records ? int(rpl->count) : 0;
-    if (m_mode == 0) copyAll(records, count);
-    else if (m_mode == 1) copyEnds(records, count);
+    if (m_mode == 0) m_filled = copyAll(records, count);
+    else if (m_mode == 1) m_filled = copyEnds(records, count);
+    else m_filled = 0;
     emit dataChanged();
 }
 
-void IndexBoardModel::copyAll(const QuoteRealTimeMarket* records, int count) {
-    for (int i = 0; i < count && i < m_boards.size(); ++i) m_boards[i]->setRecord(records[i]);
+int IndexBoardModel::copyAll(const QuoteRealTimeMarket* records, int count) {
+    int i = 0;
+    for (; i < count && i < m_boards.size(); ++i) m_boards[i]->setRecord(records[i]);
+    return i;
 }
 
 // The first h and the last h records, in order; with the list sorted by
 // change rate the strongest and the weakest. A list shorter than 2h gives
 // each record once.
-void IndexBoardModel::copyEnds(const QuoteRealTimeMarket* records, int count) {
+int IndexBoardModel::copyEnds(const QuoteRealTimeMarket* records, int count) {
     const int half = m_showSize / 2;
     int board = 0;
     for (int i = 0; i < count && board < m_boards.size(); ++i) {
         if (i < half || i >= count - half) m_boards[board++]->setRecord(records[i]);
     }
+    return board;
 }
 
 int IndexBoardModel::boardCount(QQmlListProperty<IndexBoard>* list) {

@@ -12,7 +12,9 @@
 // indices of one block category ranked by change rate (sector mode): one
 // IndexBoard per entry, children of the model.
 //
-// One context, created with the model. Mode 0 copies reply record i into
+// One context at a time: each request subscribes a fresh one (the previous
+// one is released), so a reply of an earlier list never lands in the boards
+// of the next. Mode 0 copies reply record i into
 // board i; mode 1 copies the first and the last show-size / 2 records (with
 // the list sorted by change rate: the strongest and the weakest sectors).
 // The board list is created by the first request and kept afterwards, so a
@@ -21,6 +23,9 @@
 class IndexBoardModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(QQmlListProperty<IndexBoard> indexBoard READ indexBoard NOTIFY dataChanged)
+    // How many boards the last reply filled (the others hold what an earlier
+    // list left, e.g. of another category).
+    Q_PROPERTY(int count READ count NOTIFY dataChanged)
 public:
     static constexpr int kIndexCount = 5;
     static constexpr int kPageSize = 200;
@@ -41,6 +46,7 @@ public:
     // Introspection for tests and benchmarks.
     quote_ctx_t* context() const { return m_ctx.get(); }
     int mode() const { return m_mode; }
+    int count() const { return m_filled; }
     const QList<IndexBoard*>& boards() const { return m_boards; }
 
 signals:
@@ -51,9 +57,10 @@ public slots:
 
 private:
     void createBoards(int count);
+    void renewContext();
     void setMarketFields();
-    void copyAll(const QuoteRealTimeMarket* records, int count);
-    void copyEnds(const QuoteRealTimeMarket* records, int count);
+    int copyAll(const QuoteRealTimeMarket* records, int count);
+    int copyEnds(const QuoteRealTimeMarket* records, int count);
 
     static int boardCount(QQmlListProperty<IndexBoard>* list);
     static IndexBoard* boardAt(QQmlListProperty<IndexBoard>* list, int index);
@@ -65,4 +72,5 @@ private:
     int m_mode = 0;
     int m_sort = QUOTE_SORT_DESCENDING;
     int m_showSize = 20;
+    int m_filled = 0;
 };

@@ -549,6 +549,16 @@ FocusScope {
                 text: myStock.version >= 0 && myStock.isExist(mqView.code, mqView.market) ? "删自选" : "+自选"
                 onClicked: mqView.toggleMyStock()
             }
+            QButton {
+                objectName: "ownerBlocksButton"
+                anchors.verticalCenter: parent.verticalCenter
+                height: 22
+                fontSize: Theme.fontSmall
+                visible: mqView.code.length > 0 && mqModel.type !== 1
+                text: "所属板块"
+                onClicked: mqView.openRoute(mqView.securityName + " 所属板块", "app://qml/qml/QStrategyView.qml?code="
+                                            + mqView.code + "&market=" + mqView.market + "#name=" + mqView.securityName)
+            }
         }
     }
 
@@ -666,6 +676,16 @@ FocusScope {
         PriceBoard {
             id: priceBoard
             objectName: "priceBoard"
+            visible: mqModel.type !== 1
+            width: parent.width
+            price: priceModel
+            securityName: mqView.securityName
+            code: mqView.code
+        }
+        PriceIndexView {
+            id: priceIndexView
+            objectName: "priceIndexView"
+            visible: mqModel.type === 1
             width: parent.width
             price: priceModel
             securityName: mqView.securityName
@@ -678,7 +698,7 @@ FocusScope {
         objectName: "detailArea"
         visible: mqView.detailShown
         anchors.top: sideArea.top
-        anchors.topMargin: priceBoard.height
+        anchors.topMargin: priceBoard.visible ? priceBoard.height : priceIndexView.height
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         width: sideArea.width

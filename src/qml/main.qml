@@ -222,10 +222,16 @@ Window {
         QTabView {
             id: tabView
             width: parent.width
-            height: parent.height - titleView.height - quickBar.height - stateBar.height
+            height: parent.height - titleView.height - quickBar.height - indexBar.height - stateBar.height
             focus: true
             onWizardRequested: mainWindow.openWizard(text)
             onChangeToMQView: mainWindow.onChangeToMQView(query)
+        }
+
+        QIndexBar {
+            id: indexBar
+            width: parent.width
+            onOpen: mainWindow.onChangeToMQView(query)
         }
 
         QStateBar {

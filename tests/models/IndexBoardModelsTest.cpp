@@ -147,6 +147,7 @@ TEST(IndexBoardModelTest, SectorModeCopyingCases) {
         QStringList filled = codesOf(model);
         filled.removeAll(QString());
         EXPECT_EQ(filled, c.codes) << c.what;
+        EXPECT_EQ(model.count(), c.codes.size()) << c.what;
     }
 }
 
@@ -159,11 +160,18 @@ TEST(IndexBoardModelTest, BoardsAreKeptAcrossModes) {
     deliver(model.context(), records);
     EXPECT_EQ(codesOf(model), sectorCodes(0, 4)) << "only five sectors are shown";
 
-    // Back to the indices: the sector list's option and sort are not left behind.
+    // Back to the indices: a reply of the sector list still on its way
+    // under the old handle lands nowhere, and the sector settings are gone.
+    void* sectorContext = model.context();
     model.getIndexData();
+    ASSERT_NE(static_cast<void*>(model.context()), sectorContext);
+    std::vector<QuoteRealTimeMarket> late = sectors(60);
+    late[0].info.code[0] = 'X';
+    deliver(sectorContext, late);
+    EXPECT_EQ(model.boards()[0]->code(), QString("885000"));
     const QJsonObject dump = dumpOf(model.context());
     EXPECT_EQ(dump.value("option_").toInt(), QUOTE_OPTION_CODES);
-    EXPECT_EQ(dump.value("sort_").toObject().value("order").toInt(), QUOTE_SORT_NONE);
+    EXPECT_EQ(dump.value("category_").toInt(), 0);
 }
 
 TEST(IndexBoardModelTest, OnlyItsOwnContextsRepliesCountAndBoardsTellTheirChanges) {
