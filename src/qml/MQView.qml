@@ -549,16 +549,18 @@ FocusScope {
                 text: myStock.version >= 0 && myStock.isExist(mqView.code, mqView.market) ? "删自选" : "+自选"
                 onClicked: mqView.toggleMyStock()
             }
-            QButton {
-                objectName: "ownerBlocksButton"
-                anchors.verticalCenter: parent.verticalCenter
-                height: 22
-                fontSize: Theme.fontSmall
-                visible: mqView.code.length > 0 && mqModel.type !== 1
-                text: "所属板块"
-                onClicked: mqView.openRoute(mqView.securityName + " 所属板块", "app://qml/qml/QStrategyView.qml?code="
-                                            + mqView.code + "&market=" + mqView.market + "#name=" + mqView.securityName)
-            }
+        }
+        QButton {
+            objectName: "ownerBlocksButton"
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            height: 22
+            fontSize: Theme.fontSmall
+            visible: mqView.code.length > 0 && mqModel.type !== 1
+            text: "所属板块"
+            onClicked: mqView.openRoute(mqView.securityName + " 所属板块", "app://qml/qml/QStrategyView.qml?code="
+                                        + mqView.code + "&market=" + mqView.market + "#name=" + mqView.securityName)
         }
     }
 

@@ -132,7 +132,7 @@ Rectangle {
         delegate: Rectangle {
             id: row
             objectName: "sectorRow"
-            readonly property var item: boardModel.indexBoard[index]
+            readonly property var item: boardModel.indexBoard[index] || null
             readonly property color tone: item !== null ? IndexFormat.tone(item.rf_rate) : Theme.text
             width: list.width
             height: 26

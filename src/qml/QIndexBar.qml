@@ -34,7 +34,7 @@ Rectangle {
             delegate: Item {
                 id: cell
                 objectName: "indexBarCell"
-                readonly property var board: indexModel.indexBoard[index]
+                readonly property var board: indexModel.indexBoard[index] || null
                 readonly property bool priced: board !== null && board.close > 0
                 readonly property color tone: priced ? IndexFormat.tone(board.rf_value) : Theme.textDim
                 width: bar.width / 5 - 2

@@ -157,7 +157,7 @@ FocusScope {
                         objectName: "extremeTile"
                         // The weakest row lists the weakest first.
                         readonly property int slot: first === 0 ? index : extremes.count - 1 - index
-                        readonly property var item: slot >= first && slot < extremes.count ? extremes.indexBoard[slot] : null
+                        readonly property var item: slot >= first && slot < extremes.count ? (extremes.indexBoard[slot] || null) : null
                         readonly property color tone: item !== null ? IndexFormat.tone(item.rf_rate) : Theme.textDim
                         width: (extremesArea.width - 64 - 5 * 4) / 5
                         height: 40

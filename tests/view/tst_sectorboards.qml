@@ -107,17 +107,26 @@ TestCase {
         compare(ctx.block_, table.model.getBlockId(code, 1), "the table shows the chosen sector's block")
         compare(table.model.getHeaderData(4), "涨跌幅")
 
-        // A member belongs to the sector: the sector is among its blocks.
-        var member = table.queryOf(0)
-        ownerBlocks.initHeader(3)
-        ownerBlocks.getBlockIndex(member.code, Number(member.market), 34, 0)
+        // The first member belongs to the sector: the sector is among its
+        // blocks. (A page of the sector chosen first may still arrive once
+        // before the chosen sector's own.)
+        var asked = ""
         tryVerify(function () {
+            var member = table.queryOf(0)
+            if (member === null)
+                return false
+            if (member.code !== asked) {
+                asked = member.code
+                ownerBlocks.initHeader(3)
+                ownerBlocks.getBlockIndex(member.code, Number(member.market), 34, 0)
+                return false
+            }
             for (var r = 0; r < ownerBlocks.fixedRow.length; ++r) {
                 if (ownerBlocks.getCodeInfo(r).code === code)
                     return true
             }
             return false
-        }, 15000, member.code + " lists " + code + " among its blocks")
+        }, 15000, "the first member lists " + code + " among its blocks")
 
         // Another category replaces the list and the members.
         view.chooseCategory(1014)
