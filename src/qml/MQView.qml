@@ -692,6 +692,8 @@ FocusScope {
             price: priceModel
             securityName: mqView.securityName
             code: mqView.code
+            market: mqView.market
+            onOpenSecurity: mqView.changeToMQView(query)
         }
     }
 
