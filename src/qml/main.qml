@@ -246,7 +246,7 @@ Window {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.rightMargin: 4
-        anchors.bottomMargin: Theme.stateBarHeight + 4
+        anchors.bottomMargin: Theme.stateBarHeight + indexBar.height + 4
         onChosen: mainWindow.onChangedTabView(title, url, false)
         onClosed: if (tabView.currentView) tabView.currentView.forceActiveFocus()
     }

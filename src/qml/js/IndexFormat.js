@@ -27,7 +27,10 @@ function price(v, decimals) {
 function signed(v, decimals) {
     if (!valid(v))
         return "--"
-    var text = Number(v).toFixed(decimals === undefined ? 2 : decimals)
+    var places = decimals === undefined ? 2 : decimals
+    var text = Number(v).toFixed(places)
+    if (Number(text) === 0)
+        return (0).toFixed(places)  // no "-0.00" nor "+0.00"
     return v > 0 ? "+" + text : text
 }
 
