@@ -5,6 +5,7 @@
 #include "ContentStore.h"
 #include "DatabaseError.h"
 #include "DemoAccount.h"
+#include "NewsStore.h"
 #include "NoticeStore.h"
 #include "PasswordHasher.h"
 #include "SchemaMigrator.h"
@@ -19,8 +20,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 
 namespace backoffice {
@@ -30,12 +33,22 @@ namespace {
 // Options of the admin commands; everything else goes to the server
 // configuration (--database, --data-dir, --config, --pbkdf2-iterations).
 const std::set<std::string> kValueOptions = {"password", "end-date", "id",   "user",   "type",  "title",
-                                             "content",  "url",      "author", "date", "pop",   "expire", "menu"};
+                                             "content",  "url",      "author", "date", "pop",   "expire", "menu",
+                                             "source",   "time",     "body",   "body-file"};
 const std::set<std::string> kFlagOptions = {"password-stdin", "delete"};
 
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// The whole file as text; a file that cannot be read is an error.
+std::string readTextFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 int64_t requireId(const std::string& text) {
     long long id = 0;
@@ -83,7 +96,8 @@ bool AdminCommands::isAdminCommand(const std::string& name) {
         "init",          "user-add",      "user-list",      "passwd",        "user-end-date", "user-disable",
         "user-enable",   "user-rotate-id", "grant",         "revoke",        "permissions",   "session-list",
         "session-end",   "notice-add",    "notice-list",    "notice-remove", "marquee-add",   "marquee-list",
-        "marquee-remove", "menu-add",     "menu-list",      "menu-remove"};
+        "marquee-remove", "menu-add",     "menu-list",      "menu-remove",   "news-add",      "news-list",
+        "news-remove"};
     return commands.count(name) != 0;
 }
 
@@ -105,6 +119,8 @@ std::string AdminCommands::usage() {
            "             [--date yyyy-MM-dd] [--pop yyyy-MM-dd] [--expire yyyy-MM-dd]\n"
            "  notice-list | notice-remove ID\n"
            "  marquee-add TEXT [--url U] | marquee-list | marquee-remove ID\n"
+           "  news-add --title T --source S (--body B | --body-file F) [--time 'yyyy-MM-dd HH:mm:ss']\n"
+           "  news-list | news-remove ID\n"
            "  menu-add TITLE ROUTE [--menu v2] | menu-list [--menu v2] | menu-remove ID\n";
 }
 
@@ -240,6 +256,7 @@ int AdminCommands::dispatch(const std::string& command, const Parsed& p, SqliteD
         return noticeRemove(p, db);
     }
     if (command.rfind("marquee-", 0) == 0) return marquee(command, p, db);
+    if (command.rfind("news-", 0) == 0) return news(command, p, db);
     return menu(command, p, db);
 }
 
@@ -414,6 +431,35 @@ int AdminCommands::marquee(const std::string& command, const Parsed& p, SqliteDa
         return 1;
     }
     out_ << "marquee " << p.positional[0] << " removed\n";
+    return 0;
+}
+
+int AdminCommands::news(const std::string& command, const Parsed& p, SqliteDatabase& db) {
+    NewsStore store(db);
+    if (command == "news-add") {
+        if (!p.positional.empty()) throw UsageError("news-add takes options only");
+        if (p.has("body") == p.has("body-file")) throw UsageError("news-add needs --body or --body-file");
+        NewsStore::Item item;
+        item.title = p.get("title");
+        item.source = p.get("source");
+        item.time = p.get("time", Clock::formatDateTime(SystemClock().now()));
+        item.body = p.has("body") ? p.get("body") : readTextFile(p.get("body-file"));
+        out_ << "news " << store.add(item) << " added\n";
+        return 0;
+    }
+    if (command == "news-list") {
+        for (const auto& n : store.latest(NewsStore::kMaxListed)) {
+            out_ << n["id"].get<int64_t>() << "\t" << n["time"].get<std::string>() << "\t" << n["source"].get<std::string>()
+                 << "\t" << n["title"].get<std::string>() << "\n";
+        }
+        return 0;
+    }
+    if (p.positional.size() != 1) throw UsageError("news-remove takes the id");
+    if (!store.remove(requireId(p.positional[0]))) {
+        err_ << "no news item " << p.positional[0] << "\n";
+        return 1;
+    }
+    out_ << "news " << p.positional[0] << " removed\n";
     return 0;
 }
 

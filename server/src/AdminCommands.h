@@ -49,6 +49,7 @@ private:
     int noticeList(SqliteDatabase& db);
     int noticeRemove(const Parsed& p, SqliteDatabase& db);
     int marquee(const std::string& command, const Parsed& p, SqliteDatabase& db);
+    int news(const std::string& command, const Parsed& p, SqliteDatabase& db);
     int menu(const std::string& command, const Parsed& p, SqliteDatabase& db);
 
     std::istream& in_;

@@ -5,8 +5,10 @@
 #include "Clock.h"
 #include "ContentStore.h"
 #include "DatabasePool.h"
+#include "HtmlPage.h"
 #include "HttpSupport.h"
 #include "MarketSummary.h"
+#include "NewsStore.h"
 #include "NoticeStore.h"
 #include "ReferenceFiles.h"
 #include "ServerConfig.h"
@@ -15,6 +17,7 @@
 #include "Universe.h"
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace backoffice {
@@ -70,6 +73,8 @@ void ContentApi::registerRoutes(httplib::Server& server) {
     server.Get("/v3clientcontrol", bind(&ContentApi::control));
     server.Get("/api/notice", bind(&ContentApi::notice));
     server.Get("/api/marquee", bind(&ContentApi::marquee));
+    server.Get("/api/news", bind(&ContentApi::news));
+    server.Get(R"(/pages/news/(\d+))", bind(&ContentApi::newsPage));
     server.Get("/api/fast_menu", bind(&ContentApi::fastMenu));
     server.Get("/api/market_total", bind(&ContentApi::marketTotal));
     server.Get("/api/stock_pool", bind(&ContentApi::stockPool));
@@ -103,6 +108,7 @@ nlohmann::json ContentApi::clientControl(const ApiContext& context) {
         {"fast_menu", base + "/api/fast_menu"},
         {"notice", base + "/api/notice"},
         {"marque", base + "/api/marquee"},
+        {"news", base + "/api/news"},
         {"market_total", base + "/api/market_total"},
         {"condition_stock", base + "/pages/condition_stock"},
         {"f9", base + "/pages/f9"},
@@ -150,6 +156,40 @@ void ContentApi::marquee(const httplib::Request&, httplib::Response& res) {
     nlohmann::json items = ContentStore(*db).marquee();
     for (auto& item : items) item["url"] = context_.expandLinks(item["url"].get<std::string>());
     HttpSupport::sendJson(res, HttpSupport::success(std::move(items)));
+}
+
+// The newest items first; each names the page that shows its body.
+void ContentApi::news(const httplib::Request& req, httplib::Response& res) {
+    long long count = 20;
+    if (auto text = HttpSupport::param(req, "count", 8)) {
+        if (!TextRules::parseInt(*text, 1, NewsStore::kMaxListed, count)) throw ApiError::badParameter("count 应为 1-100");
+    }
+    auto db = context_.pool.acquire();
+    nlohmann::json items = NewsStore(*db).latest(static_cast<int>(count));
+    for (auto& item : items) item["url"] = context_.baseUrl + "/pages/news/" + std::to_string(item["id"].get<int64_t>());
+    HttpSupport::sendJson(res, HttpSupport::success(std::move(items)));
+}
+
+void ContentApi::newsPage(const httplib::Request& req, httplib::Response& res) {
+    long long id = 0;
+    std::optional<NewsStore::Item> item;
+    if (TextRules::parseInt(req.matches[1].str(), 1, INT64_MAX, id)) {
+        auto db = context_.pool.acquire();
+        item = NewsStore(*db).find(id);
+    }
+    if (!item) throw ApiError(404, ApiError::kNotFound, "新闻不存在");
+    HtmlPage page(item->title);
+    page.heading(item->title, item->source + "  " + item->time.substr(0, 16));
+    size_t start = 0;
+    while (start <= item->body.size()) {
+        size_t end = item->body.find('\n', start);
+        if (end == std::string::npos) end = item->body.size();
+        std::string line = item->body.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) page.paragraph(line);
+        start = end + 1;
+    }
+    HttpSupport::sendHtml(res, page.finish());
 }
 
 void ContentApi::fastMenu(const httplib::Request& req, httplib::Response& res) {

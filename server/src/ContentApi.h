@@ -12,7 +12,7 @@ namespace backoffice {
 struct ApiContext;
 class UniverseSnapshot;
 
-// Client control, notices, marquee, quick bar, market totals, stock pool,
+// Client control, notices, marquee, news, quick bar, market totals, stock pool,
 // the reference files, the update description and the start images.
 class ContentApi {
 public:
@@ -27,6 +27,8 @@ private:
     void notice(const httplib::Request& req, httplib::Response& res);
     void marquee(const httplib::Request& req, httplib::Response& res);
     void fastMenu(const httplib::Request& req, httplib::Response& res);
+    void news(const httplib::Request& req, httplib::Response& res);
+    void newsPage(const httplib::Request& req, httplib::Response& res);
     void marketTotal(const httplib::Request& req, httplib::Response& res);
     void stockPool(const httplib::Request& req, httplib::Response& res);
     void referenceFile(const std::string& name, httplib::Response& res);

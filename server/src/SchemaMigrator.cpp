@@ -121,12 +121,37 @@ INSERT INTO notices (kind, title, content, url, author, publish_date, pop_date, 
  ('login', '欢迎使用金融终端', '本终端连接模拟交易所，全部行情由模拟撮合生成。自选股保存在服务器上，换机登录后自动同步。', '', '系统管理员', date('now', '+8 hours'), date('now', '+8 hours'), strftime('%s', 'now'));
 )SQL";
 
+// News for the home page, with a few items a fresh store starts with.
+const char* const kNewsV3 = R"SQL(
+CREATE TABLE news (
+    id            INTEGER PRIMARY KEY,
+    title         TEXT NOT NULL,
+    source        TEXT NOT NULL,
+    published_at  TEXT NOT NULL,
+    body          TEXT NOT NULL
+);
+CREATE INDEX news_by_time ON news(published_at);
+INSERT INTO news (title, source, published_at, body) VALUES
+ ('沪深市场交易时间提示', '终端资讯', datetime('now', '+8 hours', '-3 hours'),
+  '沪深两市连续竞价时段为每个交易日 9:30-11:30 和 13:00-15:00（北京时间），9:15-9:25 为开盘集合竞价。' || char(10) ||
+  '周末及法定节假日休市，具体安排以交易所公告为准。'),
+ ('涨跌幅限制一览：主板 10%，创业板和科创板 20%', '终端资讯', datetime('now', '+8 hours', '-2 hours'),
+  '主板股票的日涨跌幅限制为前收盘价的 10%，风险警示（ST、*ST）股票为 5%，创业板和科创板股票为 20%。' || char(10) ||
+  '首页的涨跌分布中，“涨停”“跌停”按涨跌停价统计，其余区间按涨跌幅统计。'),
+ ('板块监控：按行业、地区、概念查看板块强弱', '终端资讯', datetime('now', '+8 hours', '-1 hours'),
+  '点击快捷栏的“板块监控”，可按行业、地区、概念查看全部板块指数的涨幅排名，以及领涨、领跌板块。' || char(10) ||
+  '选中一个板块即可在右侧看到它的成分股实时行情，双击成分股打开分时图。'),
+ ('行情说明：本终端行情来自模拟交易所', '系统公告', datetime('now', '+8 hours', '-20 minutes'),
+  '本终端连接的是模拟交易所，全部行情由模拟撮合生成，与真实市场无关，仅供演示与测试，不构成任何投资建议。');
+)SQL";
+
 }  // namespace
 
 const std::vector<SchemaMigrator::Migration>& SchemaMigrator::migrations() {
     static const std::vector<Migration> all = {
         {1, "users, permissions, sessions, watch-lists, actions, notices, marquee, quick bar", kSchemaV1},
         {2, "default quick bar, marquee and welcome notice", kContentV2},
+        {3, "news items", kNewsV3},
     };
     return all;
 }

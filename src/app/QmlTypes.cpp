@@ -11,6 +11,9 @@
 #include "chart/TimeBar.h"
 #include "chart/TitleBar.h"
 #include "formula/QBaseService.h"
+#include "models/IndexBoard.h"
+#include "models/IndexBoardModel.h"
+#include "models/IndexSectionCountModel.h"
 #include "models/MQModel.h"
 #include "models/MultiStockModel.h"
 #include "models/PriceModel.h"
@@ -47,6 +50,9 @@ void registerQmlTypes() {
     qmlRegisterType<QPageModelSorter>("QPageModelSorter", 1, 0, "QPageModelSorter");
     qmlRegisterType<QTableModelProxy>("QTableModelProxy", 1, 0, "QTableModelProxy");
     qmlRegisterType<MultiStockModel>("MultiStockModel", 1, 0, "MultiStockModel");
+    qmlRegisterType<IndexSectionCountModel>("IndexSectionCountModel", 1, 0, "IndexSectionCountModel");
+    qmlRegisterType<IndexBoardModel>("IndexBoardModel", 1, 0, "IndexBoardModel");
+    qmlRegisterType<IndexBoard>("IndexBoardModel", 1, 0, "IndexBoard");
     qmlRegisterType<FChart>("FChart", 1, 0, "FChart");
     qmlRegisterType<QChart>("QChart", 1, 0, "QChart");
     qmlRegisterType<QChartExtend>("QChartExtend", 1, 0, "QChartExtend");

@@ -3,8 +3,10 @@ import QtQuick.Layouts 1.15
 import QMyStockService 1.0
 import "theme"
 
-// The home tab: the main indices, each with a place for its minute chart,
-// and the first watch-list group. Clicking an index opens its security view.
+// The home tab: the main indices, each with its minute chart, the rise/fall
+// distribution and the news below them, the first watch-list group beside
+// them and the market totals with the marquee along the bottom. Clicking an
+// index opens its security view; a news item opens in a browser tab.
 FocusScope {
     id: homeView
 
@@ -17,6 +19,7 @@ FocusScope {
 
     signal changeToMQView(var query)
     signal updateTabsUrl(string title, string url)
+    signal openRoute(string title, string url)
 
     function setQuery(query) {}
     function updateQuery(query) {}
@@ -30,9 +33,9 @@ FocusScope {
         id: grid
         anchors.left: parent.left
         anchors.top: parent.top
-        anchors.bottom: parent.bottom
         anchors.right: side.left
         anchors.margins: 6
+        height: (parent.height - marquee.height) * 0.62
         columns: 2
         rowSpacing: 6
         columnSpacing: 6
@@ -50,11 +53,41 @@ FocusScope {
         }
     }
 
+    HomeSectionCountView {
+        id: distribution
+        objectName: "homeDistribution"
+        anchors.left: parent.left
+        anchors.top: grid.bottom
+        anchors.bottom: marquee.top
+        anchors.margins: 6
+        width: (grid.width - 6) / 2
+    }
+
+    HomeNewsView {
+        id: news
+        objectName: "homeNews"
+        anchors.left: distribution.right
+        anchors.right: side.left
+        anchors.top: grid.bottom
+        anchors.bottom: marquee.top
+        anchors.margins: 6
+        onOpenRoute: homeView.openRoute(title, url)
+    }
+
+    QMarquee {
+        id: marquee
+        objectName: "homeMarquee"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        onOpenRoute: homeView.openRoute(title, url)
+    }
+
     HomeMyStockView {
         id: side
         anchors.right: parent.right
         anchors.top: parent.top
-        anchors.bottom: parent.bottom
+        anchors.bottom: marquee.top
         anchors.margins: 6
         width: Math.min(440, parent.width * 0.34)
         onOpen: homeView.changeToMQView(query)

@@ -550,6 +550,18 @@ FocusScope {
                 onClicked: mqView.toggleMyStock()
             }
         }
+        QButton {
+            objectName: "ownerBlocksButton"
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            height: 22
+            fontSize: Theme.fontSmall
+            visible: mqView.code.length > 0 && mqModel.type !== 1
+            text: "所属板块"
+            onClicked: mqView.openRoute(mqView.securityName + " 所属板块", "app://qml/qml/QStrategyView.qml?code="
+                                        + mqView.code + "&market=" + mqView.market + "#name=" + mqView.securityName)
+        }
     }
 
     Item {
@@ -666,10 +678,22 @@ FocusScope {
         PriceBoard {
             id: priceBoard
             objectName: "priceBoard"
+            visible: mqModel.type !== 1
             width: parent.width
             price: priceModel
             securityName: mqView.securityName
             code: mqView.code
+        }
+        PriceIndexView {
+            id: priceIndexView
+            objectName: "priceIndexView"
+            visible: mqModel.type === 1
+            width: parent.width
+            price: priceModel
+            securityName: mqView.securityName
+            code: mqView.code
+            market: mqView.market
+            onOpenSecurity: mqView.changeToMQView(query)
         }
     }
 
@@ -678,7 +702,7 @@ FocusScope {
         objectName: "detailArea"
         visible: mqView.detailShown
         anchors.top: sideArea.top
-        anchors.topMargin: priceBoard.height
+        anchors.topMargin: priceBoard.visible ? priceBoard.height : priceIndexView.height
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         width: sideArea.width

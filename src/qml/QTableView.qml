@@ -25,7 +25,7 @@ FocusScope {
     property bool sortable: true
     property bool horizontalScroll: true
     // Widen every column alike so the columns fill the width (lists that
-    // show all their columns).
+    // show all their columns); a narrow list shrinks them to 70 % at most.
     property bool stretch: false
     // Show the selected row only while the table has the keyboard (screens
     // of several lists show one selection, not one per list).
@@ -146,7 +146,11 @@ FocusScope {
         var natural = 0
         for (var c = 0; c < tableModel.columnCount(); ++c)
             natural += QuoteTable.columnWidth(tableModel.getHeaderData(c))
-        return natural > 0 && width > natural ? Math.floor(w * width / natural) : w
+        if (natural <= 0 || width <= 0)
+            return w
+        // Narrow lists (a side panel) shrink their columns a little rather
+        // than cut the last ones off.
+        return Math.floor(w * Math.max(0.7, width / natural))
     }
 
     // The widths of source columns first .. end - 1.

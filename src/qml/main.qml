@@ -222,10 +222,16 @@ Window {
         QTabView {
             id: tabView
             width: parent.width
-            height: parent.height - titleView.height - quickBar.height - stateBar.height
+            height: parent.height - titleView.height - quickBar.height - indexBar.height - stateBar.height
             focus: true
             onWizardRequested: mainWindow.openWizard(text)
             onChangeToMQView: mainWindow.onChangeToMQView(query)
+        }
+
+        QIndexBar {
+            id: indexBar
+            width: parent.width
+            onOpen: mainWindow.onChangeToMQView(query)
         }
 
         QStateBar {
@@ -240,7 +246,7 @@ Window {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.rightMargin: 4
-        anchors.bottomMargin: Theme.stateBarHeight + 4
+        anchors.bottomMargin: Theme.stateBarHeight + indexBar.height + 4
         onChosen: mainWindow.onChangedTabView(title, url, false)
         onClosed: if (tabView.currentView) tabView.currentView.forceActiveFocus()
     }

@@ -12,7 +12,7 @@ namespace {
 // The dotted paths the terminal reads from the client-control reply.
 const char* const kUrlPaths[] = {"login",    "mystock",   "formula", "stock_pool",  "board",        "stock_rating",
                                  "stock_rzrq", "heartbeat", "user_action", "fast_menu", "notice", "marque",
-                                 "market_total", "condition_stock", "f9", "f10", "f11", "update1"};
+                                 "news", "market_total", "condition_stock", "f9", "f10", "f11", "update1"};
 
 TEST(ClientControlTest, EveryAddressTheTerminalReadsIsThereAndServed) {
     TestServer server;
@@ -34,7 +34,7 @@ TEST(ClientControlTest, EveryAddressTheTerminalReadsIsThereAndServed) {
     // Each address is served (not 404) by this server; user-scoped ones
     // answer a missing user with a JSON error instead.
     for (const char* path : {"board", "stock_rating", "stock_rzrq", "stock_pool", "fast_menu", "notice", "marque",
-                             "market_total", "update1", "condition_stock"}) {
+                             "news", "market_total", "update1", "condition_stock"}) {
         Reply r = server.get(url[path].get<std::string>().substr(base.size()));
         EXPECT_EQ(r.status, 200) << path << ": " << r.body.substr(0, 200);
     }
@@ -192,6 +192,64 @@ TEST(ContentTest, MarqueeAndQuickBarFollowTheAdministrator) {
     }
     ASSERT_EQ(server.admin({"menu-remove", std::to_string(menu[0]["id"].get<int>())}), 0);
     EXPECT_EQ(server.get("/api/fast_menu").json["result"].size(), menu.size() - 1);
+}
+
+TEST(NewsTest, AFreshStoreHasNewsNewestFirstEachWithItsPage) {
+    TestServer server;
+    Reply reply = server.get("/api/news");
+    ASSERT_EQ(reply.status, 200);
+    const auto& items = reply.json["result"];
+    ASSERT_GE(items.size(), 3u);
+    const std::string base = "http://127.0.0.1:" + std::to_string(server.port());
+    for (size_t i = 0; i < items.size(); ++i) {
+        for (const char* member : {"title", "source", "time", "url"}) EXPECT_TRUE(items[i][member].is_string()) << member;
+        EXPECT_EQ(items[i]["time"].get<std::string>().size(), 19u) << "yyyy-MM-dd HH:mm:ss";
+        if (i > 0) EXPECT_GE(items[i - 1]["time"].get<std::string>(), items[i]["time"].get<std::string>());
+        const std::string url = items[i]["url"];
+        ASSERT_EQ(url.rfind(base + "/pages/news/", 0), 0u) << url;
+        Reply page = server.get(url.substr(base.size()));
+        EXPECT_EQ(page.status, 200);
+        EXPECT_NE(page.body.find(items[i]["title"].get<std::string>()), std::string::npos);
+    }
+    EXPECT_EQ(server.get("/api/news", {{"count", "2"}}).json["result"].size(), 2u);
+    for (const char* bad : {"0", "101", "x"}) EXPECT_EQ(server.get("/api/news", {{"count", bad}}).status, 400) << bad;
+    EXPECT_EQ(server.get("/pages/news/999999").status, 404);
+}
+
+TEST(NewsTest, TheAdministratorAddsAndRemovesItemsAndTheBodyIsShownEscaped) {
+    TestServer server;
+    std::string out;
+    ASSERT_EQ(server.admin({"news-add", "--title", "券商板块午后拉升", "--source", "终端资讯", "--time",
+                            "2099-01-02 10:15:00", "--body", "第一段<script>alert(1)</script>\n\n第二段 & 结束"},
+                           &out),
+              0);
+    auto items = server.get("/api/news").json["result"];
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items[0]["title"], "券商板块午后拉升") << "the newest comes first";
+    EXPECT_EQ(items[0]["source"], "终端资讯");
+    EXPECT_EQ(items[0]["time"], "2099-01-02 10:15:00");
+    const std::string id = std::to_string(items[0]["id"].get<int64_t>());
+    Reply page = server.get("/pages/news/" + id);
+    ASSERT_EQ(page.status, 200);
+    EXPECT_EQ(page.body.find("<script>alert"), std::string::npos);
+    EXPECT_NE(page.body.find("&lt;script&gt;"), std::string::npos);
+    EXPECT_NE(page.body.find("第二段 &amp; 结束"), std::string::npos);
+
+    // Bad items are refused whole and store nothing.
+    const std::vector<std::vector<std::string>> refused = {
+        {"news-add", "--title", "", "--source", "s", "--body", "b"},
+        {"news-add", "--title", "t", "--source", "s", "--body", "b", "--time", "2099-13-01 10:00:00"},
+        {"news-add", "--title", "t", "--source", std::string(33, 'x'), "--body", "b"},
+        {"news-add", "--title", "t", "--source", "s", "--body", std::string("a\x01b")},
+        {"news-add", "--title", "t", "--source", "s", "--body-file", "/nonexistent/news.txt"},
+    };
+    for (const auto& args : refused) EXPECT_EQ(server.admin(args), 1) << args[2] << " " << args[4];
+    EXPECT_EQ(server.admin({"news-add", "--title", "t", "--source", "s"}), 2) << "no body given";
+    EXPECT_EQ(server.get("/api/news").json["result"].size(), items.size());
+
+    ASSERT_EQ(server.admin({"news-remove", id}), 0);
+    EXPECT_EQ(server.get("/pages/news/" + id).status, 404);
+    EXPECT_EQ(server.admin({"news-remove", id}), 1) << "already gone";
 }
 
 TEST(MarketTotalTest, CountsAndSumsTheAShares) {
