@@ -4,6 +4,6 @@
 
 // Every bucket of the range gets the same share of the volume.
 class AverageDistribution : public IDistribution<double> {
-public:
-    double distribute(double volume, std::vector<double>& buckets, int first, int count) const override;
+protected:
+    void add(double volume, double* range, int count) const override;
 };

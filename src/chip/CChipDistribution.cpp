@@ -234,28 +234,26 @@ void CChipDistribution::paintTitle(QPainter& painter) const {
 }
 
 void CChipDistribution::paintProfile(QPainter& painter) const {
-    const std::vector<QLine>& below = m_layout.belowClose();
-    const std::vector<QLine>& above = m_layout.atOrAboveClose();
-    painter.setPen(kBelowClose);
-    painter.drawLines(below.data(), int(below.size()));
-    painter.setPen(kAtOrAboveClose);
-    painter.drawLines(above.data(), int(above.size()));
-    if (m_layout.hasAverageLine()) {
-        painter.setPen(kAverageCost);
-        painter.drawLine(m_layout.averageLine());
-    }
+    const std::vector<QRect>& below = m_layout.belowClose();
+    const std::vector<QRect>& above = m_layout.atOrAboveClose();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kBelowClose);
+    painter.drawRects(below.data(), int(below.size()));
+    painter.setBrush(kAtOrAboveClose);
+    painter.drawRects(above.data(), int(above.size()));
+    if (m_layout.hasAverageLine())
+        painter.fillRect(m_layout.averageLine(), kAverageCost);
+    painter.setBrush(Qt::NoBrush);
 }
 
 void CChipDistribution::paintSilhouettes(QPainter& painter) const {
-    const std::vector<QLine>& all = m_layout.atOrAboveClose();
-    painter.setPen(kPanel);
-    painter.drawLines(all.data(), int(all.size()));
+    const std::vector<QRect>& all = m_layout.atOrAboveClose();
     painter.setPen(Qt::NoPen);
+    painter.setBrush(kPanel);
+    painter.drawRects(all.data(), int(all.size()));
     for (const ChipProfileLayout::Silhouette& s : m_layout.silhouettes()) {
-        if (s.outline.empty())
-            continue;
         painter.setBrush(QColor(QRgb(s.colour)));
-        painter.drawPolygon(s.outline.data(), int(s.outline.size()));
+        painter.drawRects(s.rows.data(), int(s.rows.size()));
     }
     painter.setBrush(Qt::NoBrush);
 }

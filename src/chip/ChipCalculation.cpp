@@ -178,7 +178,7 @@ void ChipCalculation::distributeBar(int barIndex) {
     const KData& bar = (*m_bars)[size_t(barIndex)];
     const int first = bucketOf(std::min(bar.low, bar.high));
     const int last = bucketOf(std::max(bar.low, bar.high));
-    m_distribution->distribute(weight, m_buckets, first, last - first + 1);
+    m_distribution->spread(weight, m_buckets, first, last - first + 1);
 }
 
 void ChipCalculation::takeSnapshotAt(int period) {

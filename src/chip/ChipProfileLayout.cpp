@@ -7,7 +7,10 @@
 
 namespace {
 constexpr int kLeft = 1;
-}
+
+// The pixels x = kLeft .. kLeft + length of row y.
+QRect line(int y, int length) { return QRect(kLeft, y, length + 1, 1); }
+}  // namespace
 
 void ChipProfileLayout::clear() {
     m_belowClose.clear();
@@ -19,7 +22,7 @@ void ChipProfileLayout::clear() {
     m_last = -1;
     m_largest = 0.0;
     for (Silhouette& s : m_silhouettes)
-        s.outline.clear();
+        s.rows.clear();
 }
 
 void ChipProfileLayout::compute(const ChipCalculation& calc, const PaneScale& axis, int itemWidth) {
@@ -41,7 +44,7 @@ void ChipProfileLayout::compute(const ChipCalculation& calc, const PaneScale& ax
         const int length = average > m_first && average <= m_last ? lengthOf(buckets[size_t(average)]) : 0;
         if (length > 0) {
             m_hasAverageLine = true;
-            m_averageLine = QLine(kLeft, rowOf(average), kLeft + length, rowOf(average));
+            m_averageLine = line(rowOf(average), length);
         }
         return;
     }
@@ -97,13 +100,13 @@ void ChipProfileLayout::placeRows(const std::vector<double>& values, int closeBu
         m_rows.push_back(row);
     }
     for (const Row& row : m_rows) {
-        std::vector<QLine>& lines = row.belowClose ? m_belowClose : m_atOrAbove;
-        lines.emplace_back(kLeft, row.y, kLeft + row.length, row.y);
+        (row.belowClose ? m_belowClose : m_atOrAbove).push_back(line(row.y, row.length));
     }
 }
 
 void ChipProfileLayout::placeSilhouette(const std::vector<double>& values, Silhouette& into) {
-    std::vector<QPoint>& points = into.outline;
+    std::vector<QPoint>& points = m_outline;
+    points.clear();
     points.emplace_back(kLeft, rowOf(m_first));
     for (int j = m_first; j <= m_last; ++j) {
         const QPoint end(kLeft + lengthOf(values[size_t(j)]), rowOf(j));
@@ -115,4 +118,26 @@ void ChipProfileLayout::placeSilhouette(const std::vector<double>& values, Silho
         points.push_back(end);
     }
     points.emplace_back(kLeft, rowOf(m_last));
+    fillBelow(points, into.rows);
+}
+
+// The outline runs upwards (its rows never grow); every pixel row it spans
+// gets the rectangle from the left edge to the outline, the farthest point
+// where the outline touches the row twice.
+void ChipProfileLayout::fillBelow(const std::vector<QPoint>& outline, std::vector<QRect>& rows) {
+    const auto reach = [&rows](int y, int x) {
+        if (!rows.empty() && rows.back().y() == y) {
+            if (x - kLeft > rows.back().width() - 1)
+                rows.back() = line(y, x - kLeft);
+            return;
+        }
+        rows.push_back(line(y, x - kLeft));
+    };
+    for (size_t i = 0; i + 1 < outline.size(); ++i) {
+        const QPoint a = outline[i], b = outline[i + 1];
+        reach(a.y(), a.x());
+        for (int y = a.y() - 1; y > b.y(); --y)
+            reach(y, a.x() + (b.x() - a.x()) * (a.y() - y) / (a.y() - b.y()));
+        reach(b.y(), b.x());
+    }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QLine>
 #include <QPoint>
+#include <QRect>
 
 #include <cstdint>
 #include <vector>
@@ -16,6 +16,10 @@ class ChipCalculation;
 // so the profile lines up with the candles. Computed when the calculation,
 // the chart's scale or the item's size change; painting only draws it.
 //
+// Lines and silhouettes are given as one-pixel-high rectangles: the raster
+// engine fills rectangles about a thousand times faster than it strokes
+// lines, and a silhouette filled row by row costs a tenth of a polygon.
+//
 // Several buckets on one row (a fine tick on a short pane) show as the
 // longest of them; a later bucket wins a tie. Only buckets whose price lies
 // on the axis (between its bottom and top values) are placed.
@@ -23,22 +27,22 @@ class ChipProfileLayout {
 public:
     struct Silhouette {
         uint32_t colour = 0;  // 0xRRGGBB
-        // Closed outline from the left edge at the lowest visible bucket, along
-        // the snapshot's line ends, back to the left edge at the highest;
-        // empty when the row has no snapshot.
-        std::vector<QPoint> outline;
+        // The area between the left edge and the outline through the
+        // snapshot's line ends (straight between the rows of two buckets),
+        // one rectangle per pixel row; empty when the row has no snapshot.
+        std::vector<QRect> rows;
     };
 
     // axis: the chart's price scale with its rectangle in item coordinates.
     void compute(const ChipCalculation& calc, const PaneScale& axis, int itemWidth);
 
     // Type 0: buckets below the close's bucket; types 1 and 2: none.
-    const std::vector<QLine>& belowClose() const { return m_belowClose; }
+    const std::vector<QRect>& belowClose() const { return m_belowClose; }
     // Type 0: the buckets from the close's upwards; types 1 and 2: every bucket.
-    const std::vector<QLine>& atOrAboveClose() const { return m_atOrAbove; }
+    const std::vector<QRect>& atOrAboveClose() const { return m_atOrAbove; }
     // Type 0: the average cost's bucket, drawn again over the profile.
     bool hasAverageLine() const { return m_hasAverageLine; }
-    const QLine& averageLine() const { return m_averageLine; }
+    const QRect& averageLine() const { return m_averageLine; }
     // Types 1 and 2: one per row of the active table, in table order.
     const std::vector<Silhouette>& silhouettes() const { return m_silhouettes; }
     // Visible buckets (first, last), or (0, -1) when none is on the axis.
@@ -58,14 +62,16 @@ private:
     int lengthOf(double value) const;
     void placeRows(const std::vector<double>& values, int closeBucket);
     void placeSilhouette(const std::vector<double>& values, Silhouette& into);
+    static void fillBelow(const std::vector<QPoint>& outline, std::vector<QRect>& rows);
 
-    std::vector<QLine> m_belowClose;
-    std::vector<QLine> m_atOrAbove;
+    std::vector<QRect> m_belowClose;
+    std::vector<QRect> m_atOrAbove;
     bool m_hasAverageLine = false;
-    QLine m_averageLine;
+    QRect m_averageLine;
     std::vector<Silhouette> m_silhouettes;
     std::vector<Row> m_rows;
     std::vector<int> m_rowOfBucket;  // for buckets m_first .. m_last
+    std::vector<QPoint> m_outline;   // reused for every silhouette
     int m_first = 0;
     int m_last = -1;
     int m_width = 0;

@@ -1,19 +1,14 @@
 #include "chip/TriangelDistribution.h"
 
-#include <algorithm>
-
-double TriangelDistribution::distribute(double volume, std::vector<double>& buckets, int first, int count) const {
-    if (!fits(buckets, first, count))
-        return 0.0;
-    double* b = buckets.data() + first;
+void TriangelDistribution::add(double volume, double* b, int count) const {
     if (count == 1) {
         b[0] += volume;
-        return b[0];
+        return;
     }
     if (count == 2) {
         b[0] += volume / 2.0;
         b[1] += volume / 2.0;
-        return std::max(b[0], b[1]);
+        return;
     }
     // Rising flank: buckets 0 .. rise get 0, 1, .. rise steps; falling flank:
     // the next count - rise - 1 buckets get fall, fall - 1, .. 0 steps.
@@ -23,15 +18,10 @@ double TriangelDistribution::distribute(double volume, std::vector<double>& buck
     const int fall = count - half + even - 2;
     const double steps = double(fall + 1) * fall / 2.0 + double(rise + 1) * rise / 2.0;
     const double perStep = volume / steps;
-    double largest = 0.0;
-    for (int k = 0; k <= rise; ++k) {
-        b[k] += perStep * k;
-        largest = std::max(largest, b[k]);
-    }
+    for (int k = 0; k <= rise; ++k)
+        b[k] += perStep * double(k);
     double* falling = b + rise + 1;
-    for (int i = 0; i <= count - rise - 2; ++i) {
-        falling[i] += perStep * (fall - i);
-        largest = std::max(largest, falling[i]);
-    }
-    return largest;
+    const int fallCount = count - rise - 1;
+    for (int i = 0; i < fallCount; ++i)
+        falling[i] += perStep * double(fall - i);
 }

@@ -17,7 +17,8 @@ public:
 
     float angle() const { return m_angle; }
 
-    double distribute(double volume, std::vector<double>& buckets, int first, int count) const override;
+protected:
+    void add(double volume, double* range, int count) const override;
 
 private:
     float m_angle;
