@@ -107,6 +107,7 @@ void CChipDistribution::onSyncUpdateKData() {
     takeCountFromChart();
     if (isVisible())
         recalculate();
+    m_crosshairPrice = priceUnderPointer();
     refreshPicture();
 }
 
@@ -116,6 +117,7 @@ void CChipDistribution::onVisibleChanged() {
     sync();
     takeCountFromChart();
     recalculate();
+    m_crosshairPrice = priceUnderPointer();
     refreshPicture();
 }
 
@@ -137,25 +139,29 @@ void CChipDistribution::setReferenceBar(int bar) {
     m_calculation->setBars(m_chart->getKData(0));
     if (m_calculation->count() == 0 || bar < 0)
         return;
-    m_crosshairPrice = priceUnderPointer();
     const int previous = m_calculation->count();
     m_calculation->setCount(bar + 1);
+    m_crosshairPrice = priceUnderPointer();
     if (m_calculation->count() != previous && isVisible())
         recalculate();
     refreshPicture();
 }
 
-// The price at the pointer's row on the main pane; the reference bar's close
-// when the pointer is not over that pane (over a sub-chart, or the crosshair
-// was moved by key).
+// The price at the pointer's row on the main pane, on the security's price
+// grid (the panel shows it with its decimals, and the share below it must be
+// the share below the price shown); the reference bar's close when the
+// pointer is not over that pane (over a sub-chart, or the crosshair was
+// moved by key).
 float CChipDistribution::priceUnderPointer() const {
     const int y = m_chart->getMousePosY();
     PaneScale axis;
     axis.max = m_axisTop;
     axis.min = m_axisBottom;
     axis.rect = m_priceArea;
-    if (axis.usable() && y >= m_priceArea.top() && y <= axis.bottomEdge())
-        return axis.valueAt(float(y));
+    if (axis.usable() && y >= m_priceArea.top() && y <= axis.bottomEdge()) {
+        const double scale = std::pow(10.0, m_calculation->decimals());
+        return float(std::round(double(axis.valueAt(float(y))) * scale) / scale);
+    }
     const KData* bar = m_calculation->referenceBar();
     return bar ? bar->close : m_crosshairPrice;
 }

@@ -254,12 +254,17 @@ void ChipCalculation::computeRanges() {
     m_concentration70 = sum70 != 0.0f ? (m_p85 - m_p15) / sum70 : 0.0f;
 }
 
+// A price a hair above a tick (a float on its way through double) is on
+// that tick; any other price lies between two and the lower one is below it.
 double ChipCalculation::profitRatioAt(double price) const {
-    if (m_total <= 0.0)
+    if (m_total <= 0.0 || !std::isfinite(price))
         return 0.0;
+    const double scaled = price * m_tickScale;
+    const double nearest = std::round(scaled);
+    const double limit = std::fabs(scaled - nearest) < 1e-3 ? nearest : std::ceil(scaled);
     double below = 0.0;
     const int count = int(m_buckets.size());
-    for (int j = 0; j < count && bucketPrice(j) < price; ++j)
+    for (int j = 0; j < count && double(m_lowTick + int64_t(j) * m_ticksPerBucket) < limit; ++j)
         below += m_buckets[size_t(j)];
     return below / m_total;
 }

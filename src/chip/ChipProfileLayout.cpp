@@ -126,6 +126,8 @@ void ChipProfileLayout::placeSilhouette(const std::vector<double>& values, Silho
 // where the outline touches the row twice.
 void ChipProfileLayout::fillBelow(const std::vector<QPoint>& outline, std::vector<QRect>& rows) {
     const auto reach = [&rows](int y, int x) {
+        if (x <= kLeft)
+            return;  // no area: a polygon would fill nothing there either
         if (!rows.empty() && rows.back().y() == y) {
             if (x - kLeft > rows.back().width() - 1)
                 rows.back() = line(y, x - kLeft);
