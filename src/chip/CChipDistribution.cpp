@@ -63,6 +63,8 @@ void CChipDistribution::bindSyncDataSignal(QObject* obj) {
 
 int CChipDistribution::chipType() const { return m_calculation->chipType(); }
 
+int CChipDistribution::referenceBar() const { return m_calculation->count() - 1; }
+
 void CChipDistribution::setChipType(int type) {
     if (type == m_calculation->chipType())
         return;
@@ -187,6 +189,10 @@ void CChipDistribution::refreshPicture() {
     m_layout.compute(*m_calculation, axisInItem(), int(width()));
     refreshTexts();
     update();
+    if (referenceBar() != m_shownReferenceBar) {
+        m_shownReferenceBar = referenceBar();
+        emit referenceBarChanged();
+    }
 }
 
 void CChipDistribution::refreshTexts() {

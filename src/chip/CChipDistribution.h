@@ -33,6 +33,8 @@ class QChart;
 class CChipDistribution : public QQuickPaintedItem {
     Q_OBJECT
     Q_PROPERTY(int chipType READ chipType NOTIFY chipTypeChanged)
+    // The bar the chips are counted up to (-1 before the first bars).
+    Q_PROPERTY(int referenceBar READ referenceBar NOTIFY referenceBarChanged)
 public:
     explicit CChipDistribution(QQuickItem* parent = nullptr);
     ~CChipDistribution() override;
@@ -43,6 +45,7 @@ public:
     // 0 plain profile, 1 chips older than N bars, 2 chips of the last N bars.
     Q_INVOKABLE void setChipType(int type);
     int chipType() const;
+    int referenceBar() const;
 
     const ChipCalculation& calculation() const { return *m_calculation; }
     const ChipProfileLayout& layout() const { return m_layout; }
@@ -58,6 +61,7 @@ public slots:
 
 signals:
     void chipTypeChanged();
+    void referenceBarChanged();
 
 private:
     bool followsKLine() const;
@@ -99,4 +103,5 @@ private:
     QString m_profitRatioText;
     std::array<QString, 6> m_legendTexts;
     int m_calculationCount = 0;
+    int m_shownReferenceBar = -1;
 };
