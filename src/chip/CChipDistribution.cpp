@@ -21,6 +21,7 @@ const QColor kAverageCost(84, 255, 255);
 const QColor kBelowClose(255, 255, 0);
 const QColor kAtOrAboveClose(255, 255, 255);
 const QColor kLegendText(0, 0, 0);
+const QColor kLegendTextOnDark(255, 255, 255);
 
 constexpr int kRowHeight = 20;
 constexpr int kPanelRows = 6;
@@ -279,8 +280,11 @@ void CChipDistribution::paintLegend(QPainter& painter) const {
     const int top = int(height()) - kLegendTop;
     for (size_t i = 0; i < table->size() && i < m_legendTexts.size(); ++i) {
         const QRect row(left, top + int(i) * kRowHeight, right - left + 1, kRowHeight);
-        painter.fillRect(row, QColor(QRgb((*table)[i].colour)));
-        painter.setPen(kLegendText);
+        const QColor colour(QRgb((*table)[i].colour));
+        painter.fillRect(row, colour);
+        // Black is unreadable on the two dark blues of the within table.
+        const double luminance = 0.299 * colour.redF() + 0.587 * colour.greenF() + 0.114 * colour.blueF();
+        painter.setPen(luminance < 0.3 ? kLegendTextOnDark : kLegendText);
         painter.drawText(row.adjusted(kTextInset, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, m_legendTexts[i]);
     }
 }
@@ -306,11 +310,12 @@ void CChipDistribution::paintProfitBar(QPainter& painter, const QRect& row) cons
     const QRect frame(left, row.top() + 2, right - left, row.height() - 4);
     painter.setPen(kPanel);
     painter.drawRect(frame.adjusted(0, 0, -1, -1));
-    painter.drawText(frame, Qt::AlignCenter, m_profitRatioText);
     const int filled = int(m_calculation->profitRatio() * frame.width());
     if (filled > 0) {
         painter.setPen(kBelowClose);
         painter.drawRect(QRect(frame.left(), frame.top(), filled, frame.height()).adjusted(0, 0, -1, -1));
     }
+    // The ratio last, so the bar's end never cuts through its digits.
     painter.setPen(kPanel);
+    painter.drawText(frame, Qt::AlignCenter, m_profitRatioText);
 }

@@ -258,9 +258,17 @@ TEST(ChipItem, WithinSilhouettesAndTheirLegend) {
     EXPECT_EQ(image.pixelColor(150, kHeight - 240 + 10), kBlack) << "the legend is 129 pixels wide";
     // Five newest: 19375 of 19995.1171875 (96.9 %); ten: 99.9 %; all twelve
     // lie within 20 bars and more.
-    const std::vector<QString> texts = textsOf(b.texts());
+    const std::vector<painttest::RecordedText> recorded = b.texts();
+    const std::vector<QString> texts = textsOf(recorded);
     for (const char* row : {"100周期内成本100.0%", "20周期内成本100.0%", "10周期内成本99.9%", "5周期内成本96.9%"})
         EXPECT_TRUE(contains(texts, QString::fromUtf8(row))) << row;
+    // Readable on their rows: white on the two dark blues, black on the rest.
+    for (const painttest::RecordedText& t : recorded) {
+        if (t.position.y() < kHeight - 240 || t.position.y() > kHeight - 120)
+            continue;
+        const bool dark = t.position.y() < kHeight - 240 + 2 * 20;
+        EXPECT_EQ(t.colour, dark ? kWhite : kBlack) << t.text.toStdString();
+    }
 }
 
 // Turnover 10 %: bar i from the newest weighs 0.9^i; all twelve 7.1757046,
