@@ -10,6 +10,7 @@
 #include "chart/QChartExtend.h"
 #include "chart/TimeBar.h"
 #include "chart/TitleBar.h"
+#include "chip/CChipDistribution.h"
 #include "formula/QBaseService.h"
 #include "models/IndexBoard.h"
 #include "models/IndexBoardModel.h"
@@ -56,6 +57,7 @@ void registerQmlTypes() {
     qmlRegisterType<FChart>("FChart", 1, 0, "FChart");
     qmlRegisterType<QChart>("QChart", 1, 0, "QChart");
     qmlRegisterType<QChartExtend>("QChartExtend", 1, 0, "QChartExtend");
+    qmlRegisterType<CChipDistribution>("CChipDistribution", 1, 0, "CChipDistribution");
     qmlRegisterType<CPaintBoard>("CPaintBoard", 1, 0, "CPaintBoard");
     qmlRegisterType<TimeBar>("TimeBar", 1, 0, "TimeBar");
     qmlRegisterType<TitleBar>("TitleBar", 1, 0, "TitleBar");

@@ -34,6 +34,7 @@ FocusScope {
     // Counts the subscriptions the view asked for (one per change of
     // security, chart kind or K-line cycle).
     property int subscriptions: 0
+    property alias chipColumn: chipColumn
 
     // Tab title (and, when not empty, route) of this view changed.
     signal updateTabsUrl(string title, string url)
@@ -569,7 +570,7 @@ FocusScope {
         objectName: "chartArea"
         anchors.top: header.bottom
         anchors.left: parent.left
-        anchors.right: sideArea.left
+        anchors.right: chipColumn.visible ? chipColumn.left : sideArea.left
         anchors.bottom: parent.bottom
 
         QView {
@@ -666,6 +667,16 @@ FocusScope {
             anchors.bottom: parent.bottom
             height: 20
         }
+    }
+
+    ChipColumn {
+        id: chipColumn
+        objectName: "chipColumn"
+        anchors.top: header.bottom
+        anchors.right: sideArea.left
+        anchors.bottom: parent.bottom
+        stack: panelStack
+        applies: SecurityQuery.showsChips(mqView.chart, mqView.cycle)
     }
 
     Column {

@@ -156,4 +156,19 @@ TestCase {
         compare(result.state.detail, data.detail === true)
         compare(result.webPage, data.webPage || "")
     }
+
+    function test_showsChips_data() {
+        return [
+            { tag: "day", chart: "kline", cycle: 33, shown: true },
+            { tag: "week", chart: "kline", cycle: 39, shown: true },
+            { tag: "month", chart: "kline", cycle: 40, shown: true },
+            { tag: "60 minutes", chart: "kline", cycle: 38, shown: false },
+            { tag: "1 minute", chart: "kline", cycle: 34, shown: false },
+            { tag: "time-share", chart: "mline", cycle: 33, shown: false }
+        ]
+    }
+
+    function test_showsChips(data) {
+        compare(SecurityQuery.showsChips(data.chart, data.cycle), data.shown)
+    }
 }

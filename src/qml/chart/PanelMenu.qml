@@ -118,6 +118,12 @@ ChartMenu {
         onTriggered: panelMenu.view.startIntervalStatistics()
     }
     ChartMenuItem {
+        objectName: "menuChips"
+        visible: panelMenu.view !== null && panelMenu.view.chipColumn.applies
+        text: panelMenu.view && panelMenu.view.chipColumn.wanted ? "隐藏筹码分布" : "筹码分布"
+        onTriggered: panelMenu.view.chipColumn.toggle()
+    }
+    ChartMenuItem {
         objectName: "menuDefaultLayout"
         text: "恢复默认指标"
         onTriggered: panelMenu.view.restoreDefaultLayout()

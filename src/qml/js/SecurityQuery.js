@@ -10,6 +10,9 @@ var CYCLE_ORDER = [34, 35, 36, 37, 38, 33, 39, 40]
 var CYCLE_NAMES = { "33": "日线", "34": "1分钟线", "35": "5分钟线", "36": "15分钟线", "37": "30分钟线",
                     "38": "60分钟线", "39": "周线", "40": "月线" }
 var WEB_PAGES = { "f9": "深度分析", "f10": "个股资料", "f11": "个股诊断" }
+// Chips are counted bar by bar with the daily turnover: the chip column goes
+// with the daily, weekly and monthly K-lines.
+var CHIP_CYCLES = [DAY, 39, 40]
 
 function initialState() {
     return { "code": "", "market": 0, "name": "", "type": -1, "pinyin": "", "chart": "mline", "cycle": DAY,
@@ -84,6 +87,10 @@ function apply(state, query) {
     var resubscribe = next.code !== state.code || next.market !== state.market || next.chart !== state.chart
             || (next.chart === "kline" && next.cycle !== state.cycle)
     return { "state": next, "resubscribe": resubscribe && next.code.length > 0, "webPage": webPage }
+}
+
+function showsChips(chart, cycle) {
+    return chart === "kline" && CHIP_CYCLES.indexOf(cycle) >= 0
 }
 
 function webPageTitle(page) {
