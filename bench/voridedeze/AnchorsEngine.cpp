@@ -10,6 +10,7 @@
 //   voridedeze_anchors series_10000.f64 series_1000000.f64
 //
 // Prints "indicator<TAB>engine<TAB>N<TAB>best ns/bar<TAB>median ns/bar".
+// VDZ_ANCHORS_ONLY=<indicator prefix> keeps the matching rows (profiling).
 // Samples: one warm-up run, then ANCHORS_K samples (default 15) of runs
 // back to back filling at least 2 ms each.
 #include <algorithm>
@@ -411,9 +412,12 @@ int main(int argc, char **argv)
     }
     FmlVm *vm = fml_vm_create();
     const std::vector<Case> list = cases();
+    const char *only = std::getenv("VDZ_ANCHORS_ONLY");
     std::vector<Timed> timed;
     for (const Bars &b : series) {
         for (const Case &c : list) {
+            if (only != nullptr && std::strncmp(c.indicator, only, std::strlen(only)) != 0)
+                continue;
             ProgramBuilder builder(vm);
             c.program(builder);
             FmlContext *ctx = builder.take();

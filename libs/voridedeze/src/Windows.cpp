@@ -15,10 +15,12 @@
 // which is exactly the shared rule; a series N falls back to prefix sums or
 // a direct scan of each window.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
 #include "Builtins.h"
+#include "Simd.h"
 
 namespace vdz {
 
@@ -138,30 +140,117 @@ const int32_t *invalidPrefix(Call &c, const float *x, int n)
     return bad;
 }
 
-// Sliding sum of f(x) over a clean run, emitting from the first full
-// window (warm-up bars get kInvalid); N = 0 accumulates from the start.
-template <typename F, typename Emit>
-void slidingSum(const float *x, int len, int N, float *out, F f, Emit emit)
+// Function objects rather than functions, so the kernels inline them.
+struct Identity {
+    double operator()(float v) const { return static_cast<double>(v); }
+};
+struct NonZero {
+    double operator()(float v) const { return v != 0.0f ? 1.0 : 0.0; }
+};
+constexpr Identity identity{};
+constexpr NonZero nonZero{};
+
+// steady() finishes the windows of steadySums (size N, inverse 1 / N).
+struct MeanOf {
+    float operator()(double s, int size) const { return toFloat(s / size); }
+    float steady(double s, int, double inverse) const { return toFloat(s * inverse); }
+};
+struct SumOf {
+    float operator()(double s, int) const { return toFloat(s); }
+    float steady(double s, int size, double) const { return (*this)(s, size); }
+};
+struct CountOf {
+    float operator()(double s, int) const { return static_cast<float>(s); }
+    float steady(double s, int size, double) const { return (*this)(s, size); }
+};
+struct AllOf {
+    float operator()(double s, int size) const { return s >= size ? 1.0f : 0.0f; }
+    float steady(double s, int size, double) const { return (*this)(s, size); }
+};
+struct AnyOf {
+    float operator()(double s, int) const { return s > 0.0 ? 1.0f : 0.0f; }
+    float steady(double s, int size, double) const { return (*this)(s, size); }
+};
+
+// The windows of a clean run that drop a bar (x[i - N] is in the run), for
+// bars [from, to): the bar added and the bar dropped enter the running sum
+// as one difference, so the sum carries one addition per bar, and each
+// block of sums is finished in a pass of its own that vectorises (a mean
+// multiplies by 1 / N: the same float but for double rounding).
+template <typename F, typename Finish>
+VDZ_INLINE_LOOP double steadySumsLoop(const float *x, float *out, int from, int to, int N, double sum)
 {
-    double sum = 0.0;
+    const F f{};
+    const Finish finish{};
+    constexpr int kBlock = 256;
+    const double inverseN = 1.0 / N;
+    double sums[kBlock];
+    for (int b = from; b < to; b += kBlock) {
+        const int m = to - b < kBlock ? to - b : kBlock;
+        const float *added = x + b;
+        const float *dropped = x + b - N;
+        for (int j = 0; j < m; ++j)  // vectorises
+            sums[j] = f(added[j]) - f(dropped[j]);
+        for (int j = 0; j < m; ++j) {
+            sum += sums[j];
+            sums[j] = sum;
+        }
+        for (int j = 0; j < m; ++j)  // vectorises
+            out[b + j] = finish.steady(sums[j], N, inverseN);
+    }
+    return sum;
+}
+
+#if VDZ_AVX2
+template <typename F, typename Finish>
+VDZ_TARGET_AVX2 double steadySumsAvx2(const float *x, float *out, int from, int to, int N, double sum)
+{
+    return steadySumsLoop<F, Finish>(x, out, from, to, N, sum);
+}
+#endif
+
+template <typename F, typename Finish>
+double steadySums(const float *x, float *out, int from, int to, int N, double sum)
+{
+#if VDZ_AVX2
+    if (hasAvx2())
+        return steadySumsAvx2<F, Finish>(x, out, from, to, N, sum);
+#endif
+    return steadySumsLoop<F, Finish>(x, out, from, to, N, sum);
+}
+
+// Sliding sum of f(x) over bars [from, to) of a clean run that began at
+// runStart (x and out indexed by bar), emitting from the first full window
+// (warm-up bars get kInvalid); N = 0 accumulates from the run's start. sum
+// carries the running sum from one stretch of the run to the next. The
+// whole-series and the stretch-wise kernels both run this, so they agree
+// bit for bit.
+template <typename F, typename Finish>
+void slidingSegment(const float *x, float *out, int from, int to, int runStart, int N, double &sum)
+{
+    const F f{};
+    const Finish finish{};
+    int i = from;
     if (N == 0) {
-        for (int j = 0; j < len; ++j) {
-            sum += f(x[j]);
-            out[j] = emit(sum, j + 1);
+        for (; i < to; ++i) {
+            sum += f(x[i]);
+            out[i] = finish(sum, i - runStart + 1);
         }
         return;
     }
-    const int warm = N - 1 < len ? N - 1 : len;
-    for (int j = 0; j < warm; ++j) {
-        sum += f(x[j]);
-        out[j] = kInvalid;
+    // Warm-up, then the first full window, then windows that drop a bar.
+    const int full = runStart + N - 1;
+    for (; i < to && i < full; ++i) {
+        sum += f(x[i]);
+        out[i] = kInvalid;
     }
-    for (int j = warm; j < len; ++j) {
-        sum += f(x[j]);
-        if (j >= N)
-            sum -= f(x[j - N]);
-        out[j] = emit(sum, N);
+    if (i < to && i == full) {
+        sum += f(x[i]);
+        out[i] = finish(sum, N);
+        ++i;
     }
+    if (i < to)
+        sum = steadySums<F, Finish>(x, out, i, to, N, sum);
 }
 
 // SUM-like family: value = finish(sum of f(x) over the window, window size).
@@ -180,9 +269,10 @@ bool sumFamily(Call &c, Value *a, Value &r, bool zeroIsAll, F f, Finish finish)
             std::fill(out, out + n, kInvalid);
             return true;
         }
-        const int start = forEachRun(x, n, out, N == 0,
-                                     [&](int begin, int len) { slidingSum(x + begin, len, N, out + begin, f, finish); },
-                                     a[0].knownStart());
+        const int start = forEachRun(x, n, out, N == 0, [&](int begin, int len) {
+            double sum = 0.0;
+            slidingSegment<F, Finish>(x, out, begin, begin + len, begin, N, sum);
+        }, a[0].knownStart());
         r.validFrom = windowShape(start, N, n);
         return true;
     }
@@ -198,32 +288,6 @@ bool sumFamily(Call &c, Value *a, Value &r, bool zeroIsAll, F f, Finish finish)
     }
     return true;
 }
-
-// Function objects rather than functions, so the kernels inline them.
-struct Identity {
-    double operator()(float v) const { return static_cast<double>(v); }
-};
-struct NonZero {
-    double operator()(float v) const { return v != 0.0f ? 1.0 : 0.0; }
-};
-constexpr Identity identity{};
-constexpr NonZero nonZero{};
-
-struct MeanOf {
-    float operator()(double s, int size) const { return toFloat(s / size); }
-};
-struct SumOf {
-    float operator()(double s, int) const { return toFloat(s); }
-};
-struct CountOf {
-    float operator()(double s, int) const { return static_cast<float>(s); }
-};
-struct AllOf {
-    float operator()(double s, int size) const { return s >= size ? 1.0f : 0.0f; }
-};
-struct AnyOf {
-    float operator()(double s, int) const { return s > 0.0 ? 1.0f : 0.0f; }
-};
 
 // Runs of valid values for the queued window kernels, found as the input
 // arrives: calls start(i) at a run's first bar and segment(from, to) for
@@ -264,40 +328,10 @@ void runsStretch(StreamNode &s, int limit, Start start, Segment segment)
 template <typename F, typename Finish>
 void slidingStretch(StreamNode &s, int limit)
 {
-    const F f{};
-    const Finish finish{};
-    const int N = s.N;
     const float *x = s.in[0];
     float *out = s.out;
-    runsStretch(s, limit, [&](int) { s.sum = 0.0; }, [&](int from, int to) {
-        double sum = s.sum;
-        int i = from;
-        if (N == 0) {
-            for (; i < to; ++i) {
-                sum += f(x[i]);
-                out[i] = finish(sum, i - s.runStart + 1);
-            }
-            s.sum = sum;
-            return;
-        }
-        // Warm-up, then the first full window, then windows that drop a bar.
-        const int full = s.runStart + N - 1;
-        for (; i < to && i < full; ++i) {
-            sum += f(x[i]);
-            out[i] = kInvalid;
-        }
-        if (i < to && i == full) {
-            sum += f(x[i]);
-            out[i] = finish(sum, N);
-            ++i;
-        }
-        for (; i < to; ++i) {
-            sum += f(x[i]);
-            sum -= f(x[i - N]);
-            out[i] = finish(sum, N);
-        }
-        s.sum = sum;
-    });
+    runsStretch(s, limit, [&](int) { s.sum = 0.0; },
+                [&](int from, int to) { slidingSegment<F, Finish>(x, out, from, to, s.runStart, s.N, s.sum); });
 }
 
 template <typename F, typename Finish>
@@ -418,10 +452,171 @@ bool extremeFamily(Call &c, Value *a, Value &r, bool highest, bool bars)
     return true;
 }
 
-// Windowed variance: sums of (x - shift) keep the cancellation small; the
-// sums are recomputed exactly every `period` bars to stop drift.
+// What a variance kernel gives from m2 (the sum of squared deviations):
+// m2 / divisor, or its square root.
+struct SampleDeviation {
+    static constexpr bool kRoot = true;
+    static int divisor(int N) { return N - 1; }
+};
+struct PopulationDeviation {
+    static constexpr bool kRoot = true;
+    static int divisor(int N) { return N; }
+};
+struct SampleVariance {
+    static constexpr bool kRoot = false;
+    static int divisor(int N) { return N - 1; }
+};
+struct PopulationVariance {
+    static constexpr bool kRoot = false;
+    static int divisor(int N) { return N; }
+};
+
+// Running state of a windowed variance: sums of (x - shift) keep the
+// cancellation small; they are recomputed exactly every `period` bars (with
+// a new shift) to stop drift.
+struct VarianceState {
+    double shift = 0.0, s1 = 0.0, s2 = 0.0;
+    int sinceExact = 0;
+};
+
+inline int variancePeriod(int N) { return std::max(N, 1024); }
+
 template <typename Finish>
-bool varianceFamily(Call &c, Value *a, Value &r, int minimumN, Finish finish)
+inline double clampedVariance(double s1, double s2, double inverseN, int N)
+{
+    const double m2 = s2 - s1 * s1 * inverseN;
+    return (m2 < 0.0 ? 0.0 : m2) / Finish::divisor(N);
+}
+
+template <typename Finish>
+inline float finishVariance(double s1, double s2, double inverseN, int N)
+{
+    const double v = clampedVariance<Finish>(s1, s2, inverseN, N);
+    return toFloat(Finish::kRoot ? std::sqrt(v) : v);
+}
+
+// The steady windows' variances in float when they lie where float keeps
+// every digit of them (and of their root) that float can show: a float
+// square root costs a fraction of a double one and rounds the same but
+// for double rounding. Above FLT_MAX or below kTiny the block is finished
+// in double instead.
+constexpr double kTinyVariance = 1e-30;
+
+template <typename Finish>
+VDZ_INLINE_LOOP void finishVarianceBlock(const double *s1, const double *s2, double inverseN, double inverseDivisor,
+                                         float *out, int m, int N)
+{
+    if (!Finish::kRoot) {
+        for (int j = 0; j < m; ++j) {  // vectorises
+            const double m2 = s2[j] - s1[j] * s1[j] * inverseN;
+            out[j] = toFloat((m2 < 0.0 ? 0.0 : m2) * inverseDivisor);
+        }
+        return;
+    }
+    int outside = 0;
+    for (int j = 0; j < m; ++j) {  // vectorises
+        const double m2 = s2[j] - s1[j] * s1[j] * inverseN;
+        const double v = (m2 < 0.0 ? 0.0 : m2) * inverseDivisor;
+        outside |= (v > static_cast<double>(FLT_MAX)) | ((v < kTinyVariance) & (v != 0.0)) ? 1 : 0;
+        out[j] = std::sqrt(static_cast<float>(v));
+    }
+    if (outside != 0) {
+        for (int j = 0; j < m; ++j)
+            out[j] = finishVariance<Finish>(s1[j], s2[j], inverseN, N);
+    }
+}
+
+// Windows that drop a bar and need no exact recount, bars [from, to): the
+// added and dropped bars enter each sum as one difference (one addition
+// per bar and sum), and each block is finished in a pass that vectorises.
+template <typename Finish>
+VDZ_INLINE_LOOP void steadyVarianceLoop(const float *x, float *out, int from, int to, int N, VarianceState &st)
+{
+    constexpr int kBlock = 256;
+    double d1[kBlock], d2[kBlock];
+    const double shift = st.shift, inverseN = 1.0 / N, inverseDivisor = 1.0 / Finish::divisor(N);
+    double s1 = st.s1, s2 = st.s2;
+    for (int b = from; b < to; b += kBlock) {
+        const int m = to - b < kBlock ? to - b : kBlock;
+        const float *added = x + b;
+        const float *dropped = x + b - N;
+        for (int j = 0; j < m; ++j) {  // vectorises
+            const double d = added[j] - shift;
+            const double e = dropped[j] - shift;
+            d1[j] = d - e;
+            d2[j] = d * d - e * e;
+        }
+        for (int j = 0; j < m; ++j) {
+            s1 += d1[j];
+            s2 += d2[j];
+            d1[j] = s1;
+            d2[j] = s2;
+        }
+        finishVarianceBlock<Finish>(d1, d2, inverseN, inverseDivisor, out + b, m, N);
+    }
+    st.s1 = s1;
+    st.s2 = s2;
+}
+
+#if VDZ_AVX2
+template <typename Finish>
+VDZ_TARGET_AVX2 void steadyVarianceAvx2(const float *x, float *out, int from, int to, int N, VarianceState &st)
+{
+    steadyVarianceLoop<Finish>(x, out, from, to, N, st);
+}
+#endif
+
+// Windowed variance over bars [from, to) of a clean run that began at
+// runStart (x and out indexed by bar); st carries the sums from one
+// stretch of the run to the next (start a run with shift = its first
+// value, the rest zero). The whole-series and the stretch-wise kernels
+// both run this, so they agree bit for bit.
+template <typename Finish>
+void varianceSegment(const float *x, float *out, int from, int to, int runStart, int N, VarianceState &st)
+{
+    const int period = variancePeriod(N);
+    const double inverseN = 1.0 / N;
+    int i = from;
+    // Warm-up and the first full window.
+    for (; i < to && i - runStart < N; ++i) {
+        const double d = x[i] - st.shift;
+        st.s1 += d;
+        st.s2 += d * d;
+        if (i - runStart < N - 1) {
+            out[i] = kInvalid;
+            continue;
+        }
+        ++st.sinceExact;  // period > 1: the first window is never recounted
+        out[i] = finishVariance<Finish>(st.s1, st.s2, inverseN, N);
+    }
+    while (i < to) {
+        if (st.sinceExact + 1 >= period) {
+            st.sinceExact = 0;
+            st.shift = x[i - N + 1];
+            st.s1 = st.s2 = 0.0;
+            for (int k = i - N + 1; k <= i; ++k) {
+                const double e = x[k] - st.shift;
+                st.s1 += e;
+                st.s2 += e * e;
+            }
+            out[i] = finishVariance<Finish>(st.s1, st.s2, inverseN, N);
+            ++i;
+            continue;
+        }
+        const int steady = std::min(to - i, period - 1 - st.sinceExact);
+#if VDZ_AVX2
+        if (hasAvx2())
+            steadyVarianceAvx2<Finish>(x, out, i, i + steady, N, st);
+        else
+#endif
+            steadyVarianceLoop<Finish>(x, out, i, i + steady, N, st);
+        st.sinceExact += steady;
+        i += steady;
+    }
+}
+
+template <typename Finish>
+bool varianceFamily(Call &c, Value *a, Value &r, int minimumN, Finish)
 {
     int N;
     if (!c.series(a, 0) || !c.count(a, 1, N))
@@ -433,109 +628,36 @@ bool varianceFamily(Call &c, Value *a, Value &r, int minimumN, Finish finish)
         std::fill(out, out + n, kInvalid);
         return true;
     }
-    const int period = std::max(N, 1024);
-    const double inverseN = 1.0 / N;
     const int start = forEachRun(x, n, out, false, [&](int begin, int len) {
-        const float *v = x + begin;
-        double shift = v[0], s1 = 0.0, s2 = 0.0;
-        int sinceExact = 0;
-        for (int j = 0; j < len; ++j) {
-            const double d = v[j] - shift;
-            s1 += d;
-            s2 += d * d;
-            if (j >= N) {
-                const double e = v[j - N] - shift;
-                s1 -= e;
-                s2 -= e * e;
-            }
-            if (j < N - 1) {
-                out[begin + j] = kInvalid;
-                continue;
-            }
-            if (++sinceExact >= period) {
-                sinceExact = 0;
-                shift = v[j - N + 1];
-                s1 = s2 = 0.0;
-                for (int k = j - N + 1; k <= j; ++k) {
-                    const double e = v[k] - shift;
-                    s1 += e;
-                    s2 += e * e;
-                }
-            }
-            double m2 = s2 - s1 * s1 * inverseN;
-            if (m2 < 0.0)
-                m2 = 0.0;
-            out[begin + j] = toFloat(finish(m2, N));
-        }
+        VarianceState st;
+        st.shift = x[begin];
+        varianceSegment<Finish>(x, out, begin, begin + len, begin, N, st);
     }, a[0].knownStart());
     r.validFrom = windowShape(start, N, n);
     return true;
 }
 
-struct SampleDeviation {
-    double operator()(double m2, int N) const { return std::sqrt(m2 / (N - 1)); }
-};
-struct PopulationDeviation {
-    double operator()(double m2, int N) const { return std::sqrt(m2 / N); }
-};
-struct SampleVariance {
-    double operator()(double m2, int N) const { return m2 / (N - 1); }
-};
-struct PopulationVariance {
-    double operator()(double m2, int N) const { return m2 / N; }
-};
-
 // varianceFamily's run kernel, a stretch at a time.
 template <typename Finish>
 void varianceStretch(StreamNode &s, int limit)
 {
-    const Finish finish{};
-    const int N = s.N;
-    const int period = std::max(N, 1024);
-    const double inverseN = 1.0 / N;
     const float *x = s.in[0];
     float *out = s.out;
+    VarianceState st;
     runsStretch(s, limit, [&](int i) {
         s.shift = x[i];
         s.s1 = s.s2 = 0.0;
         s.sinceExact = 0;
     }, [&](int from, int to) {
-        double shift = s.shift, s1 = s.s1, s2 = s.s2;
-        int sinceExact = s.sinceExact;
-        const int runStart = s.runStart;
-        for (int i = from; i < to; ++i) {
-            const int j = i - runStart;
-            const double d = x[i] - shift;
-            s1 += d;
-            s2 += d * d;
-            if (j >= N) {
-                const double e = x[i - N] - shift;
-                s1 -= e;
-                s2 -= e * e;
-            }
-            if (j < N - 1) {
-                out[i] = kInvalid;
-                continue;
-            }
-            if (++sinceExact >= period) {
-                sinceExact = 0;
-                shift = x[i - N + 1];
-                s1 = s2 = 0.0;
-                for (int k = i - N + 1; k <= i; ++k) {
-                    const double e = x[k] - shift;
-                    s1 += e;
-                    s2 += e * e;
-                }
-            }
-            double m2 = s2 - s1 * s1 * inverseN;
-            if (m2 < 0.0)
-                m2 = 0.0;
-            out[i] = toFloat(finish(m2, N));
-        }
-        s.shift = shift;
-        s.s1 = s1;
-        s.s2 = s2;
-        s.sinceExact = sinceExact;
+        st.shift = s.shift;
+        st.s1 = s.s1;
+        st.s2 = s.s2;
+        st.sinceExact = s.sinceExact;
+        varianceSegment<Finish>(x, out, from, to, s.runStart, s.N, st);
+        s.shift = st.shift;
+        s.s1 = st.s1;
+        s.s2 = st.s2;
+        s.sinceExact = st.sinceExact;
     });
 }
 
