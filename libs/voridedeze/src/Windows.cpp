@@ -173,67 +173,84 @@ struct AnyOf {
 };
 
 // The windows of a clean run that drop a bar (x[i - N] is in the run), for
-// bars [from, to): the bar added and the bar dropped enter the running sum
-// as one difference, so the sum carries one addition per bar, and each
-// block of sums is finished in a pass of its own that vectorises (a mean
-// multiplies by 1 / N: the same float but for double rounding).
+// bars [from, to); full is the run's first full window. The bar added and
+// the bar dropped enter the sum as one difference, and from the fourth
+// such window on, the sum steps from the window four bars back by the four
+// differences since (added pairwise): four interleaved sums, so the
+// additions do not wait on each other. last[i & 3] holds bar i's sum. The
+// recurrence depends on the bar only, not on where a stretch begins, so
+// any split of the run gives the same bits. Each block of sums is finished
+// in a pass that vectorises (a mean multiplies by 1 / N: the same float
+// but for double rounding).
 template <typename F, typename Finish>
-VDZ_INLINE_LOOP double steadySumsLoop(const float *x, float *out, int from, int to, int N, double sum)
+VDZ_INLINE_LOOP void steadySumsLoop(const float *x, float *out, int from, int to, int N, int full, double *last)
 {
     const F f{};
     const Finish finish{};
-    constexpr int kBlock = 256;
     const double inverseN = 1.0 / N;
-    double sums[kBlock];
-    for (int b = from; b < to; b += kBlock) {
-        const int m = to - b < kBlock ? to - b : kBlock;
-        const float *added = x + b;
-        const float *dropped = x + b - N;
-        for (int j = 0; j < m; ++j)  // vectorises
-            sums[j] = f(added[j]) - f(dropped[j]);
-        for (int j = 0; j < m; ++j) {
-            sum += sums[j];
-            sums[j] = sum;
-        }
-        for (int j = 0; j < m; ++j)  // vectorises
-            out[b + j] = finish.steady(sums[j], N, inverseN);
+    int i = from;
+    for (; i < to && i - full < 4; ++i) {
+        const double sum = last[(i - 1) & 3] + (f(x[i]) - f(x[i - N]));
+        last[i & 3] = sum;
+        out[i] = finish.steady(sum, N, inverseN);
     }
-    return sum;
+    constexpr int kBlock = 256;
+    double d[kBlock + 3], steps[kBlock], sums[kBlock + 4];
+    for (int b = i; b < to; b += kBlock) {
+        const int m = to - b < kBlock ? to - b : kBlock;
+        const float *added = x + b - 3;
+        const float *dropped = x + b - 3 - N;
+        for (int j = 0; j < m + 3; ++j)  // vectorises
+            d[j] = f(added[j]) - f(dropped[j]);
+        for (int j = 0; j < m; ++j)  // vectorises
+            steps[j] = (d[j + 3] + d[j + 2]) + (d[j + 1] + d[j]);
+        for (int k = 0; k < 4; ++k)
+            sums[k] = last[(b - 4 + k) & 3];
+        for (int j = 0; j < m; ++j)
+            sums[j + 4] = sums[j] + steps[j];
+        for (int k = 0; k < 4; ++k)
+            last[(b + m - 4 + k) & 3] = sums[m + k];
+        for (int j = 0; j < m; ++j)  // vectorises
+            out[b + j] = finish.steady(sums[j + 4], N, inverseN);
+    }
 }
 
 #if VDZ_AVX2
 template <typename F, typename Finish>
-VDZ_TARGET_AVX2 double steadySumsAvx2(const float *x, float *out, int from, int to, int N, double sum)
+VDZ_TARGET_AVX2 void steadySumsAvx2(const float *x, float *out, int from, int to, int N, int full, double *last)
 {
-    return steadySumsLoop<F, Finish>(x, out, from, to, N, sum);
+    steadySumsLoop<F, Finish>(x, out, from, to, N, full, last);
 }
 #endif
 
 template <typename F, typename Finish>
-double steadySums(const float *x, float *out, int from, int to, int N, double sum)
+void steadySums(const float *x, float *out, int from, int to, int N, int full, double *last)
 {
 #if VDZ_AVX2
-    if (hasAvx2())
-        return steadySumsAvx2<F, Finish>(x, out, from, to, N, sum);
+    if (hasAvx2()) {
+        steadySumsAvx2<F, Finish>(x, out, from, to, N, full, last);
+        return;
+    }
 #endif
-    return steadySumsLoop<F, Finish>(x, out, from, to, N, sum);
+    steadySumsLoop<F, Finish>(x, out, from, to, N, full, last);
 }
 
 // Sliding sum of f(x) over bars [from, to) of a clean run that began at
 // runStart (x and out indexed by bar), emitting from the first full window
-// (warm-up bars get kInvalid); N = 0 accumulates from the run's start. sum
-// carries the running sum from one stretch of the run to the next. The
-// whole-series and the stretch-wise kernels both run this, so they agree
-// bit for bit.
+// (warm-up bars get kInvalid); N = 0 accumulates from the run's start.
+// last carries the sums of the latest four bars (by bar & 3; zero at the
+// run's start) from one stretch of the run to the next. The whole-series
+// and the stretch-wise kernels both run this, so they agree bit for bit.
 template <typename F, typename Finish>
-void slidingSegment(const float *x, float *out, int from, int to, int runStart, int N, double &sum)
+void slidingSegment(const float *x, float *out, int from, int to, int runStart, int N, double *last)
 {
     const F f{};
     const Finish finish{};
     int i = from;
     if (N == 0) {
         for (; i < to; ++i) {
-            sum += f(x[i]);
+            const double sum = last[(i - 1) & 3] + f(x[i]);
+            last[i & 3] = sum;
             out[i] = finish(sum, i - runStart + 1);
         }
         return;
@@ -241,16 +258,17 @@ void slidingSegment(const float *x, float *out, int from, int to, int runStart, 
     // Warm-up, then the first full window, then windows that drop a bar.
     const int full = runStart + N - 1;
     for (; i < to && i < full; ++i) {
-        sum += f(x[i]);
+        last[i & 3] = last[(i - 1) & 3] + f(x[i]);
         out[i] = kInvalid;
     }
     if (i < to && i == full) {
-        sum += f(x[i]);
+        const double sum = last[(i - 1) & 3] + f(x[i]);
+        last[i & 3] = sum;
         out[i] = finish(sum, N);
         ++i;
     }
     if (i < to)
-        sum = steadySums<F, Finish>(x, out, i, to, N, sum);
+        steadySums<F, Finish>(x, out, i, to, N, full, last);
 }
 
 // SUM-like family: value = finish(sum of f(x) over the window, window size).
@@ -270,8 +288,8 @@ bool sumFamily(Call &c, Value *a, Value &r, bool zeroIsAll, F f, Finish finish)
             return true;
         }
         const int start = forEachRun(x, n, out, N == 0, [&](int begin, int len) {
-            double sum = 0.0;
-            slidingSegment<F, Finish>(x, out, begin, begin + len, begin, N, sum);
+            double last[4] = {};
+            slidingSegment<F, Finish>(x, out, begin, begin + len, begin, N, last);
         }, a[0].knownStart());
         r.validFrom = windowShape(start, N, n);
         return true;
@@ -330,8 +348,8 @@ void slidingStretch(StreamNode &s, int limit)
 {
     const float *x = s.in[0];
     float *out = s.out;
-    runsStretch(s, limit, [&](int) { s.sum = 0.0; },
-                [&](int from, int to) { slidingSegment<F, Finish>(x, out, from, to, s.runStart, s.N, s.sum); });
+    runsStretch(s, limit, [&](int) { std::fill(s.sums1, s.sums1 + 4, 0.0); },
+                [&](int from, int to) { slidingSegment<F, Finish>(x, out, from, to, s.runStart, s.N, s.sums1); });
 }
 
 template <typename F, typename Finish>
@@ -473,10 +491,14 @@ struct PopulationVariance {
 
 // Running state of a windowed variance: sums of (x - shift) keep the
 // cancellation small; they are recomputed exactly every `period` bars (with
-// a new shift) to stop drift.
+// a new shift) to stop drift. s1[i & 3] and s2[i & 3] hold bar i's sums for
+// the latest four bars; lastExact is the latest bar whose sums were
+// counted rather than stepped (the first full window or a recount).
 struct VarianceState {
-    double shift = 0.0, s1 = 0.0, s2 = 0.0;
+    double shift = 0.0;
+    double s1[4] = {}, s2[4] = {};
     int sinceExact = 0;
+    int lastExact = 0;
 };
 
 inline int variancePeriod(int N) { return std::max(N, 1024); }
@@ -526,36 +548,55 @@ VDZ_INLINE_LOOP void finishVarianceBlock(const double *s1, const double *s2, dou
     }
 }
 
-// Windows that drop a bar and need no exact recount, bars [from, to): the
-// added and dropped bars enter each sum as one difference (one addition
-// per bar and sum), and each block is finished in a pass that vectorises.
+// Windows that drop a bar and need no exact recount, bars [from, to) (all
+// after st.lastExact): the added and dropped bars enter each sum as one
+// difference, and from the fourth window after the latest exact count on,
+// each sum steps from the window four bars back (four interleaved sums, as
+// steadySumsLoop; the bits depend on the bar only). Each block is finished
+// in a pass that vectorises.
 template <typename Finish>
 VDZ_INLINE_LOOP void steadyVarianceLoop(const float *x, float *out, int from, int to, int N, VarianceState &st)
 {
-    constexpr int kBlock = 256;
-    double d1[kBlock], d2[kBlock];
     const double shift = st.shift, inverseN = 1.0 / N, inverseDivisor = 1.0 / Finish::divisor(N);
-    double s1 = st.s1, s2 = st.s2;
-    for (int b = from; b < to; b += kBlock) {
+    double *s1 = st.s1, *s2 = st.s2;
+    int i = from;
+    for (; i < to && i - st.lastExact < 4; ++i) {
+        const double d = x[i] - shift;
+        const double e = x[i - N] - shift;
+        s1[i & 3] = s1[(i - 1) & 3] + (d - e);
+        s2[i & 3] = s2[(i - 1) & 3] + (d * d - e * e);
+        out[i] = finishVariance<Finish>(s1[i & 3], s2[i & 3], inverseN, N);
+    }
+    constexpr int kBlock = 256;
+    double d1[kBlock + 3], d2[kBlock + 3], step1[kBlock], step2[kBlock], sums1[kBlock + 4], sums2[kBlock + 4];
+    for (int b = i; b < to; b += kBlock) {
         const int m = to - b < kBlock ? to - b : kBlock;
-        const float *added = x + b;
-        const float *dropped = x + b - N;
-        for (int j = 0; j < m; ++j) {  // vectorises
+        const float *added = x + b - 3;
+        const float *dropped = x + b - 3 - N;
+        for (int j = 0; j < m + 3; ++j) {  // vectorises
             const double d = added[j] - shift;
             const double e = dropped[j] - shift;
             d1[j] = d - e;
             d2[j] = d * d - e * e;
         }
-        for (int j = 0; j < m; ++j) {
-            s1 += d1[j];
-            s2 += d2[j];
-            d1[j] = s1;
-            d2[j] = s2;
+        for (int j = 0; j < m; ++j) {  // vectorises
+            step1[j] = (d1[j + 3] + d1[j + 2]) + (d1[j + 1] + d1[j]);
+            step2[j] = (d2[j + 3] + d2[j + 2]) + (d2[j + 1] + d2[j]);
         }
-        finishVarianceBlock<Finish>(d1, d2, inverseN, inverseDivisor, out + b, m, N);
+        for (int k = 0; k < 4; ++k) {
+            sums1[k] = s1[(b - 4 + k) & 3];
+            sums2[k] = s2[(b - 4 + k) & 3];
+        }
+        for (int j = 0; j < m; ++j) {
+            sums1[j + 4] = sums1[j] + step1[j];
+            sums2[j + 4] = sums2[j] + step2[j];
+        }
+        for (int k = 0; k < 4; ++k) {
+            s1[(b + m - 4 + k) & 3] = sums1[m + k];
+            s2[(b + m - 4 + k) & 3] = sums2[m + k];
+        }
+        finishVarianceBlock<Finish>(sums1 + 4, sums2 + 4, inverseN, inverseDivisor, out + b, m, N);
     }
-    st.s1 = s1;
-    st.s2 = s2;
 }
 
 #if VDZ_AVX2
@@ -576,30 +617,35 @@ void varianceSegment(const float *x, float *out, int from, int to, int runStart,
 {
     const int period = variancePeriod(N);
     const double inverseN = 1.0 / N;
+    double *s1 = st.s1, *s2 = st.s2;
     int i = from;
     // Warm-up and the first full window.
     for (; i < to && i - runStart < N; ++i) {
         const double d = x[i] - st.shift;
-        st.s1 += d;
-        st.s2 += d * d;
+        s1[i & 3] = s1[(i - 1) & 3] + d;
+        s2[i & 3] = s2[(i - 1) & 3] + d * d;
         if (i - runStart < N - 1) {
             out[i] = kInvalid;
             continue;
         }
         ++st.sinceExact;  // period > 1: the first window is never recounted
-        out[i] = finishVariance<Finish>(st.s1, st.s2, inverseN, N);
+        st.lastExact = i;
+        out[i] = finishVariance<Finish>(s1[i & 3], s2[i & 3], inverseN, N);
     }
     while (i < to) {
         if (st.sinceExact + 1 >= period) {
             st.sinceExact = 0;
+            st.lastExact = i;
             st.shift = x[i - N + 1];
-            st.s1 = st.s2 = 0.0;
+            double e1 = 0.0, e2 = 0.0;
             for (int k = i - N + 1; k <= i; ++k) {
                 const double e = x[k] - st.shift;
-                st.s1 += e;
-                st.s2 += e * e;
+                e1 += e;
+                e2 += e * e;
             }
-            out[i] = finishVariance<Finish>(st.s1, st.s2, inverseN, N);
+            s1[i & 3] = e1;
+            s2[i & 3] = e2;
+            out[i] = finishVariance<Finish>(e1, e2, inverseN, N);
             ++i;
             continue;
         }
@@ -646,18 +692,21 @@ void varianceStretch(StreamNode &s, int limit)
     VarianceState st;
     runsStretch(s, limit, [&](int i) {
         s.shift = x[i];
-        s.s1 = s.s2 = 0.0;
+        std::fill(s.sums1, s.sums1 + 4, 0.0);
+        std::fill(s.sums2, s.sums2 + 4, 0.0);
         s.sinceExact = 0;
     }, [&](int from, int to) {
         st.shift = s.shift;
-        st.s1 = s.s1;
-        st.s2 = s.s2;
+        std::copy(s.sums1, s.sums1 + 4, st.s1);
+        std::copy(s.sums2, s.sums2 + 4, st.s2);
         st.sinceExact = s.sinceExact;
+        st.lastExact = s.lastExact;
         varianceSegment<Finish>(x, out, from, to, s.runStart, s.N, st);
         s.shift = st.shift;
-        s.s1 = st.s1;
-        s.s2 = st.s2;
+        std::copy(st.s1, st.s1 + 4, s.sums1);
+        std::copy(st.s2, st.s2 + 4, s.sums2);
         s.sinceExact = st.sinceExact;
+        s.lastExact = st.lastExact;
     });
 }
 
