@@ -10,7 +10,10 @@
 //   voridedeze_anchors series_10000.f64 series_1000000.f64
 //
 // Prints "indicator<TAB>engine<TAB>N<TAB>best ns/bar<TAB>median ns/bar".
-// VDZ_ANCHORS_ONLY=<indicator prefix> keeps the matching rows (profiling).
+// VDZ_ANCHORS_ONLY=<indicator prefix> keeps the matching rows (profiling);
+// VDZ_ANCHORS_CPU=1 times with the thread's CPU clock instead of the wall
+// clock (a look at the kernels while other processes take the cores; not
+// what the anchors measure).
 // Samples: one warm-up run, then ANCHORS_K samples (default 15) of runs
 // back to back filling at least 2 ms each.
 #include <algorithm>
@@ -21,6 +24,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <ctime>
 #include <vector>
 
 #include "voridedeze.h"
@@ -373,15 +377,26 @@ std::vector<Case> cases()
 
 using Clock = std::chrono::steady_clock;
 
+double threadSeconds()
+{
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 double secondsPerRun(FmlVm *vm, FmlContext *ctx, const Bars &b, int reps)
 {
+    static const bool cpuClock = std::getenv("VDZ_ANCHORS_CPU") != nullptr;
     const auto start = Clock::now();
+    const double cpuStart = cpuClock ? threadSeconds() : 0.0;
     for (int r = 0; r < reps; ++r) {
         if (!runOnce(vm, ctx, b)) {
             std::fprintf(stderr, "run failed: %s\n", fml_ctx_error_text(ctx));
             std::exit(1);
         }
     }
+    if (cpuClock)
+        return (threadSeconds() - cpuStart) / reps;
     return std::chrono::duration<double>(Clock::now() - start).count() / reps;
 }
 

@@ -789,6 +789,74 @@ void refStretch(StreamNode &s, int limit)
     s.done = limit;
 }
 
+// AVEDEV over bars [from, to) of a clean run that began at runStart (x
+// and out indexed by bar); sum carries the window's running sum from one
+// stretch to the next. The means of a block of bars come first (one
+// running sum), then the deviations of the block are summed window
+// position by window position across its bars, which vectorises and adds
+// each bar's terms in the window's order as a bar-by-bar loop would.
+VDZ_INLINE_LOOP void deviationSegmentLoop(const float *x, float *out, int from, int to, int runStart, int N,
+                                          double &sum)
+{
+    constexpr int kBlock = 256;
+    double mean[kBlock], dev[kBlock];
+    int i = from;
+    while (i < to) {
+        // Warm-up bars only add to the sum.
+        if (i - runStart < N - 1) {
+            sum += x[i];
+            out[i] = kInvalid;
+            ++i;
+            continue;
+        }
+        const int m = to - i < kBlock ? to - i : kBlock;
+        for (int j = 0; j < m; ++j) {
+            const int bar = i + j;
+            sum += x[bar];
+            if (bar - runStart >= N)
+                sum -= x[bar - N];
+            mean[j] = sum / N;
+            dev[j] = 0.0;
+        }
+        const float *window = x + i - N + 1;
+        for (int k = 0; k < N; ++k) {
+            for (int j = 0; j < m; ++j)  // vectorises
+                dev[j] += std::fabs(window[j + k] - mean[j]);
+        }
+        for (int j = 0; j < m; ++j)  // vectorises
+            out[i + j] = toFloat(dev[j] / N);
+        i += m;
+    }
+}
+
+#if VDZ_AVX2
+VDZ_TARGET_AVX2 void deviationSegmentAvx2(const float *x, float *out, int from, int to, int runStart, int N,
+                                          double &sum)
+{
+    deviationSegmentLoop(x, out, from, to, runStart, N, sum);
+}
+#endif
+
+void deviationSegment(const float *x, float *out, int from, int to, int runStart, int N, double &sum)
+{
+#if VDZ_AVX2
+    if (hasAvx2()) {
+        deviationSegmentAvx2(x, out, from, to, runStart, N, sum);
+        return;
+    }
+#endif
+    deviationSegmentLoop(x, out, from, to, runStart, N, sum);
+}
+
+// deviationSegment, a stretch at a time.
+void deviationStretch(StreamNode &s, int limit)
+{
+    const float *x = s.in[0];
+    float *out = s.out;
+    runsStretch(s, limit, [&](int) { s.sum = 0.0; },
+                [&](int from, int to) { deviationSegment(x, out, from, to, s.runStart, s.N, s.sum); });
+}
+
 }  // namespace
 
 bool deferMa(Call &c, Value *a, Value &r) { return deferSliding<Identity, MeanOf>(c, a, r, false); }
@@ -800,6 +868,17 @@ bool deferStd(Call &c, Value *a, Value &r) { return deferVariance<SampleDeviatio
 bool deferStdp(Call &c, Value *a, Value &r) { return deferVariance<PopulationDeviation>(c, a, r, 1); }
 bool deferVar(Call &c, Value *a, Value &r) { return deferVariance<SampleVariance>(c, a, r, 2); }
 bool deferVarp(Call &c, Value *a, Value &r) { return deferVariance<PopulationVariance>(c, a, r, 1); }
+bool deferAvedev(Call &c, Value *a, Value &r)
+{
+    if (a[0].kind != Kind::Series || a[1].kind != Kind::Number || !isValid(a[1].number) || !(a[1].number >= 0.0f))
+        return false;
+    int N;
+    if (!c.count(a, 1, N) || N == 0)
+        return false;
+    float *out = c.newSeries(r);
+    c.ctx.stream.add(c.ctx, deviationStretch, a, 2, out).N = N;
+    return true;
+}
 bool deferHhv(Call &c, Value *a, Value &r) { return deferExtreme<true>(c, a, r); }
 bool deferLlv(Call &c, Value *a, Value &r) { return deferExtreme<false>(c, a, r); }
 bool deferRef(Call &c, Value *a, Value &r)
@@ -887,23 +966,9 @@ bool fnAvedev(Call &c, Value *a, Value &r)
         return true;
     }
     forEachRun(x, n, out, false, [&](int begin, int len) {
-        const float *v = x + begin;
         double sum = 0.0;
-        for (int j = 0; j < len; ++j) {
-            sum += v[j];
-            if (j >= N)
-                sum -= v[j - N];
-            if (j < N - 1) {
-                out[begin + j] = kInvalid;
-                continue;
-            }
-            const double mean = sum / N;
-            double dev = 0.0;
-            for (int k = j - N + 1; k <= j; ++k)
-                dev += std::fabs(v[k] - mean);
-            out[begin + j] = toFloat(dev / N);
-        }
-    });
+        deviationSegment(x, out, begin, begin + len, begin, N, sum);
+    }, a[0].knownStart());
     return true;
 }
 
