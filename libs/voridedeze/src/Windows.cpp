@@ -710,6 +710,134 @@ void varianceStretch(StreamNode &s, int limit)
     });
 }
 
+// A mean and a variance of the same data and window (BOLL's MA(C, M) and
+// STD(C, M)) as one loop: the blocks where both step four interleaved sums
+// load the bars once and run both kernels' arithmetic side by side, the
+// same operations as steadySumsLoop and steadyVarianceLoop, so each result
+// has the bits it has alone.
+template <typename Finish>
+VDZ_INLINE_LOOP void steadyMeanVarianceLoop(const float *x, float *mean, float *out, int from, int to, int N,
+                                            VarianceState &st, double *meanLast)
+{
+    const MeanOf meanOf{};
+    const double shift = st.shift, inverseN = 1.0 / N, inverseDivisor = 1.0 / Finish::divisor(N);
+    double *s1 = st.s1, *s2 = st.s2;
+    constexpr int kBlock = 256;
+    double d0[kBlock + 3], d1[kBlock + 3], d2[kBlock + 3];
+    double step0[kBlock], step1[kBlock], step2[kBlock];
+    double sums0[kBlock + 4], sums1[kBlock + 4], sums2[kBlock + 4];
+    for (int b = from; b < to; b += kBlock) {
+        const int m = to - b < kBlock ? to - b : kBlock;
+        const float *added = x + b - 3;
+        const float *dropped = x + b - 3 - N;
+        for (int j = 0; j < m + 3; ++j) {  // vectorises
+            d0[j] = static_cast<double>(added[j]) - static_cast<double>(dropped[j]);
+            const double d = added[j] - shift;
+            const double e = dropped[j] - shift;
+            d1[j] = d - e;
+            d2[j] = d * d - e * e;
+        }
+        for (int j = 0; j < m; ++j) {  // vectorises
+            step0[j] = (d0[j + 3] + d0[j + 2]) + (d0[j + 1] + d0[j]);
+            step1[j] = (d1[j + 3] + d1[j + 2]) + (d1[j + 1] + d1[j]);
+            step2[j] = (d2[j + 3] + d2[j + 2]) + (d2[j + 1] + d2[j]);
+        }
+        for (int k = 0; k < 4; ++k) {
+            sums0[k] = meanLast[(b - 4 + k) & 3];
+            sums1[k] = s1[(b - 4 + k) & 3];
+            sums2[k] = s2[(b - 4 + k) & 3];
+        }
+        for (int j = 0; j < m; ++j) {
+            sums0[j + 4] = sums0[j] + step0[j];
+            sums1[j + 4] = sums1[j] + step1[j];
+            sums2[j + 4] = sums2[j] + step2[j];
+        }
+        for (int k = 0; k < 4; ++k) {
+            meanLast[(b + m - 4 + k) & 3] = sums0[m + k];
+            s1[(b + m - 4 + k) & 3] = sums1[m + k];
+            s2[(b + m - 4 + k) & 3] = sums2[m + k];
+        }
+        for (int j = 0; j < m; ++j)  // vectorises
+            mean[b + j] = meanOf.steady(sums0[j + 4], N, inverseN);
+        finishVarianceBlock<Finish>(sums1 + 4, sums2 + 4, inverseN, inverseDivisor, out + b, m, N);
+    }
+}
+
+#if VDZ_AVX2
+template <typename Finish>
+VDZ_TARGET_AVX2 void steadyMeanVarianceAvx2(const float *x, float *mean, float *out, int from, int to, int N,
+                                            VarianceState &st, double *meanLast)
+{
+    steadyMeanVarianceLoop<Finish>(x, mean, out, from, to, N, st, meanLast);
+}
+#endif
+
+// slidingSegment (mean) and varianceSegment over the same bars, the
+// stretches where both step four interleaved sums in one loop.
+template <typename Finish>
+void meanVarianceSegment(const float *x, float *mean, float *out, int from, int to, int runStart, int N,
+                         VarianceState &st, double *meanLast)
+{
+    const int period = variancePeriod(N);
+    const long long full = static_cast<long long>(runStart) + N - 1;
+    int i = from;
+    while (i < to) {
+        // Each kernel on its own where either still steps one bar at a
+        // time: the warm-up, the first windows, a recount and the three
+        // windows after it.
+        int alone = i;
+        if (i - full < 4)
+            alone = static_cast<int>(std::min<long long>(to, full + 4));
+        else if (st.sinceExact + 1 >= period)
+            alone = i + 1;
+        else if (i - st.lastExact < 4)
+            alone = std::min(to, st.lastExact + 4);
+        if (alone > i) {
+            slidingSegment<Identity, MeanOf>(x, mean, i, alone, runStart, N, meanLast);
+            varianceSegment<Finish>(x, out, i, alone, runStart, N, st);
+            i = alone;
+            continue;
+        }
+        const int steady = std::min(to - i, period - 1 - st.sinceExact);
+#if VDZ_AVX2
+        if (hasAvx2())
+            steadyMeanVarianceAvx2<Finish>(x, mean, out, i, i + steady, N, st, meanLast);
+        else
+#endif
+            steadyMeanVarianceLoop<Finish>(x, mean, out, i, i + steady, N, st, meanLast);
+        st.sinceExact += steady;
+        i += steady;
+    }
+}
+
+// meanVarianceSegment, a stretch at a time: out2 is the mean, out the
+// variance.
+template <typename Finish>
+void meanVarianceStretch(StreamNode &s, int limit)
+{
+    const float *x = s.in[0];
+    VarianceState st;
+    runsStretch(s, limit, [&](int i) {
+        s.shift = x[i];
+        std::fill(s.sums0, s.sums0 + 4, 0.0);
+        std::fill(s.sums1, s.sums1 + 4, 0.0);
+        std::fill(s.sums2, s.sums2 + 4, 0.0);
+        s.sinceExact = 0;
+    }, [&](int from, int to) {
+        st.shift = s.shift;
+        std::copy(s.sums1, s.sums1 + 4, st.s1);
+        std::copy(s.sums2, s.sums2 + 4, st.s2);
+        st.sinceExact = s.sinceExact;
+        st.lastExact = s.lastExact;
+        meanVarianceSegment<Finish>(x, s.out2, s.out, from, to, s.runStart, s.N, st, s.sums0);
+        s.shift = st.shift;
+        std::copy(st.s1, st.s1 + 4, s.sums1);
+        std::copy(st.s2, st.s2 + 4, s.sums2);
+        s.sinceExact = st.sinceExact;
+        s.lastExact = st.lastExact;
+    });
+}
+
 template <typename Finish>
 bool deferVariance(Call &c, Value *a, Value &r, int minimumN)
 {
@@ -719,6 +847,15 @@ bool deferVariance(Call &c, Value *a, Value &r, int minimumN)
     if (!c.count(a, 1, N) || N < minimumN)
         return false;
     float *out = c.newSeries(r);
+    // A mean of the same data and window still waiting in the queue runs
+    // in one loop with this variance.
+    StreamNode *mean = c.ctx.stream.findQueued(slidingStretch<Identity, MeanOf>, a[0].data, N);
+    if (mean != nullptr) {
+        mean->kernel = meanVarianceStretch<Finish>;
+        mean->out2 = mean->out;
+        mean->out = out;
+        return true;
+    }
     c.ctx.stream.add(c.ctx, varianceStretch<Finish>, a, 2, out).N = N;
     return true;
 }
