@@ -520,9 +520,10 @@ inline float finishVariance(double s1, double s2, double inverseN, int N)
 // The steady windows' variances in float when they lie where float keeps
 // every digit of them (and of their root) that float can show: a float
 // square root costs a fraction of a double one and rounds the same but
-// for double rounding. Above FLT_MAX or below kTiny the block is finished
-// in double instead.
-constexpr double kTinyVariance = 1e-30;
+// for double rounding. Above FLT_MAX or below kTinyVariance (zero
+// included: a window of equal values) the block is finished in double
+// instead.
+constexpr float kTinyVariance = 1e-30f;
 
 template <typename Finish>
 VDZ_INLINE_LOOP void finishVarianceBlock(const double *s1, const double *s2, double inverseN, double inverseDivisor,
@@ -538,9 +539,12 @@ VDZ_INLINE_LOOP void finishVarianceBlock(const double *s1, const double *s2, dou
     int outside = 0;
     for (int j = 0; j < m; ++j) {  // vectorises
         const double m2 = s2[j] - s1[j] * s1[j] * inverseN;
-        const double v = (m2 < 0.0 ? 0.0 : m2) * inverseDivisor;
-        outside |= (v > static_cast<double>(FLT_MAX)) | ((v < kTinyVariance) & (v != 0.0)) ? 1 : 0;
-        out[j] = std::sqrt(static_cast<float>(v));
+        const float v = static_cast<float>((m2 < 0.0 ? 0.0 : m2) * inverseDivisor);
+        const float root = std::sqrt(v);
+        // Beyond float (infinite) or too small to keep its digits (zero
+        // included, which also catches what rounded to zero).
+        outside |= !(root <= FLT_MAX) | (v < kTinyVariance) ? 1 : 0;
+        out[j] = root;
     }
     if (outside != 0) {
         for (int j = 0; j < m; ++j)
