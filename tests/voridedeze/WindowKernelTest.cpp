@@ -244,5 +244,21 @@ TEST(WindowKernels, StretchesAndWholeSeriesGiveTheSameBits)
             ASSERT_TRUE(h.run()) << h.error();
             EXPECT_TRUE(close(whole, h.result("R"), 0));
         }
+        // A mean and a deviation of the same window run as one kernel
+        // when queued; each output keeps its own bits, gaps included.
+        SCOPED_TRACE("MA and STD outputs, N=" + std::to_string(static_cast<int>(N)));
+        voridedeze::ProgramBuilder b(h.vm());
+        b.out("M", MA(var("X"), N));
+        b.out("S", STD(var("X"), N));
+        h.adopt(b.take());
+        // Queued first, in fresh buffers: what the fused kernel leaves
+        // unwritten cannot hold the whole-series results.
+        h.ctx()->stream.setQueueing(true);
+        ASSERT_TRUE(h.run()) << h.error();
+        const Series mean = h.result("M"), deviation = h.result("S");
+        h.ctx()->stream.setQueueing(false);
+        ASSERT_TRUE(h.run()) << h.error();
+        EXPECT_TRUE(close(h.result("M"), mean, 0));
+        EXPECT_TRUE(close(h.result("S"), deviation, 0));
     }
 }

@@ -310,16 +310,20 @@ bool sumFamily(Call &c, Value *a, Value &r, bool zeroIsAll, F f, Finish finish)
 // Runs of valid values for the queued window kernels, found as the input
 // arrives: calls start(i) at a run's first bar and segment(from, to) for
 // each stretch of the run's bars in [done, limit) (the run began at
-// s.runStart); bars without value get kInvalid. With s.flag (firstOnly),
+// s.runStart); bars without value get kInvalid (in out2 as well, when a
+// fused kernel has one). With s.flag (firstOnly),
 // bars after the first run have no value either.
 template <typename Start, typename Segment>
 void runsStretch(StreamNode &s, int limit, Start start, Segment segment)
 {
     const float *x = s.in[0];
     float *out = s.out;
+    float *out2 = s.out2;
     int i = s.done;
     while (i < limit) {
         if (x[i] == kInvalid) {
+            if (out2 != nullptr)
+                out2[i] = kInvalid;
             out[i++] = kInvalid;
             if (s.inRun)
                 s.firstDone = s.flag;
@@ -327,6 +331,8 @@ void runsStretch(StreamNode &s, int limit, Start start, Segment segment)
             continue;
         }
         if (s.firstDone) {
+            if (out2 != nullptr)
+                out2[i] = kInvalid;
             out[i++] = kInvalid;
             continue;
         }
@@ -471,29 +477,34 @@ bool extremeFamily(Call &c, Value *a, Value &r, bool highest, bool bars)
 }
 
 // What a variance kernel gives from m2 (the sum of squared deviations):
-// m2 / divisor, or its square root.
+// m2 / divisor, or its square root. WindowMean is the same kernel giving
+// the window's mean (MA) from the shifted sum alone.
 struct SampleDeviation {
-    static constexpr bool kRoot = true;
+    static constexpr bool kSquares = true, kRoot = true;
     static int divisor(int N) { return N - 1; }
 };
 struct PopulationDeviation {
-    static constexpr bool kRoot = true;
+    static constexpr bool kSquares = true, kRoot = true;
     static int divisor(int N) { return N; }
 };
 struct SampleVariance {
-    static constexpr bool kRoot = false;
+    static constexpr bool kSquares = true, kRoot = false;
     static int divisor(int N) { return N - 1; }
 };
 struct PopulationVariance {
-    static constexpr bool kRoot = false;
+    static constexpr bool kSquares = true, kRoot = false;
+    static int divisor(int N) { return N; }
+};
+struct WindowMean {
+    static constexpr bool kSquares = false, kRoot = false;
     static int divisor(int N) { return N; }
 };
 
-// Running state of a windowed variance: sums of (x - shift) keep the
-// cancellation small; they are recomputed exactly every `period` bars (with
-// a new shift) to stop drift. s1[i & 3] and s2[i & 3] hold bar i's sums for
-// the latest four bars; lastExact is the latest bar whose sums were
-// counted rather than stepped (the first full window or a recount).
+// Running state of a windowed variance or mean: sums of (x - shift) keep
+// the cancellation small; they are recomputed exactly every `period` bars
+// (with a new shift) to stop drift. s1[i & 3] and s2[i & 3] hold bar i's
+// sums for the latest four bars; lastExact is the latest bar whose sums
+// were counted rather than stepped (the first full window or a recount).
 struct VarianceState {
     double shift = 0.0;
     double s1[4] = {}, s2[4] = {};
@@ -503,17 +514,14 @@ struct VarianceState {
 
 inline int variancePeriod(int N) { return std::max(N, 1024); }
 
-template <typename Finish>
-inline double clampedVariance(double s1, double s2, double inverseN, int N)
-{
-    const double m2 = s2 - s1 * s1 * inverseN;
-    return (m2 < 0.0 ? 0.0 : m2) / Finish::divisor(N);
-}
+// The window's mean from its shifted sum.
+inline float meanOfSum(double shift, double s1, double inverseN) { return toFloat(shift + s1 * inverseN); }
 
 template <typename Finish>
 inline float finishVariance(double s1, double s2, double inverseN, int N)
 {
-    const double v = clampedVariance<Finish>(s1, s2, inverseN, N);
+    const double m2 = s2 - s1 * s1 * inverseN;
+    const double v = (m2 < 0.0 ? 0.0 : m2) / Finish::divisor(N);
     return toFloat(Finish::kRoot ? std::sqrt(v) : v);
 }
 
@@ -552,24 +560,42 @@ VDZ_INLINE_LOOP void finishVarianceBlock(const double *s1, const double *s2, dou
     }
 }
 
+// Bar i's results from its sums: the variance to out (none for
+// WindowMean) and the mean to mean (WindowMean: to out; else when mean is
+// set).
+template <typename Finish>
+inline void finishBar(const VarianceState &st, int i, double inverseN, int N, float *out, float *mean)
+{
+    if (Finish::kSquares)
+        out[i] = finishVariance<Finish>(st.s1[i & 3], st.s2[i & 3], inverseN, N);
+    float *meanOut = Finish::kSquares ? mean : out;
+    if (meanOut != nullptr)
+        meanOut[i] = meanOfSum(st.shift, st.s1[i & 3], inverseN);
+}
+
 // Windows that drop a bar and need no exact recount, bars [from, to) (all
 // after st.lastExact): the added and dropped bars enter each sum as one
 // difference, and from the fourth window after the latest exact count on,
-// each sum steps from the window four bars back (four interleaved sums, as
-// steadySumsLoop; the bits depend on the bar only). Each block is finished
-// in a pass that vectorises.
+// each sum steps from the window four bars back by the four differences
+// since (added pairwise): four interleaved sums, so the additions do not
+// wait on each other. The recurrence depends on the bar only, not on where
+// a stretch begins, so any split of the run gives the same bits. Each
+// block is finished in a pass that vectorises.
 template <typename Finish>
-VDZ_INLINE_LOOP void steadyVarianceLoop(const float *x, float *out, int from, int to, int N, VarianceState &st)
+VDZ_INLINE_LOOP void steadyVarianceLoop(const float *x, float *out, float *mean, int from, int to, int N,
+                                        VarianceState &st)
 {
     const double shift = st.shift, inverseN = 1.0 / N, inverseDivisor = 1.0 / Finish::divisor(N);
     double *s1 = st.s1, *s2 = st.s2;
+    float *meanOut = Finish::kSquares ? mean : out;
     int i = from;
     for (; i < to && i - st.lastExact < 4; ++i) {
         const double d = x[i] - shift;
         const double e = x[i - N] - shift;
         s1[i & 3] = s1[(i - 1) & 3] + (d - e);
-        s2[i & 3] = s2[(i - 1) & 3] + (d * d - e * e);
-        out[i] = finishVariance<Finish>(s1[i & 3], s2[i & 3], inverseN, N);
+        if (Finish::kSquares)
+            s2[i & 3] = s2[(i - 1) & 3] + (d * d - e * e);
+        finishBar<Finish>(st, i, inverseN, N, out, mean);
     }
     constexpr int kBlock = 256;
     double d1[kBlock + 3], d2[kBlock + 3], step1[kBlock], step2[kBlock], sums1[kBlock + 4], sums2[kBlock + 4];
@@ -577,64 +603,92 @@ VDZ_INLINE_LOOP void steadyVarianceLoop(const float *x, float *out, int from, in
         const int m = to - b < kBlock ? to - b : kBlock;
         const float *added = x + b - 3;
         const float *dropped = x + b - 3 - N;
-        for (int j = 0; j < m + 3; ++j) {  // vectorises
-            const double d = added[j] - shift;
-            const double e = dropped[j] - shift;
-            d1[j] = d - e;
-            d2[j] = d * d - e * e;
+        if (Finish::kSquares) {
+            for (int j = 0; j < m + 3; ++j) {  // vectorises
+                const double d = added[j] - shift;
+                const double e = dropped[j] - shift;
+                d1[j] = d - e;
+                d2[j] = d * d - e * e;
+            }
+            for (int j = 0; j < m; ++j) {  // vectorises
+                step1[j] = (d1[j + 3] + d1[j + 2]) + (d1[j + 1] + d1[j]);
+                step2[j] = (d2[j + 3] + d2[j + 2]) + (d2[j + 1] + d2[j]);
+            }
+            for (int k = 0; k < 4; ++k) {
+                sums1[k] = s1[(b - 4 + k) & 3];
+                sums2[k] = s2[(b - 4 + k) & 3];
+            }
+            for (int j = 0; j < m; ++j) {
+                sums1[j + 4] = sums1[j] + step1[j];
+                sums2[j + 4] = sums2[j] + step2[j];
+            }
+            for (int k = 0; k < 4; ++k) {
+                s1[(b + m - 4 + k) & 3] = sums1[m + k];
+                s2[(b + m - 4 + k) & 3] = sums2[m + k];
+            }
+            finishVarianceBlock<Finish>(sums1 + 4, sums2 + 4, inverseN, inverseDivisor, out + b, m, N);
+        } else {
+            for (int j = 0; j < m + 3; ++j) {  // vectorises
+                const double d = added[j] - shift;
+                const double e = dropped[j] - shift;
+                d1[j] = d - e;
+            }
+            for (int j = 0; j < m; ++j)  // vectorises
+                step1[j] = (d1[j + 3] + d1[j + 2]) + (d1[j + 1] + d1[j]);
+            for (int k = 0; k < 4; ++k)
+                sums1[k] = s1[(b - 4 + k) & 3];
+            for (int j = 0; j < m; ++j)
+                sums1[j + 4] = sums1[j] + step1[j];
+            for (int k = 0; k < 4; ++k)
+                s1[(b + m - 4 + k) & 3] = sums1[m + k];
         }
-        for (int j = 0; j < m; ++j) {  // vectorises
-            step1[j] = (d1[j + 3] + d1[j + 2]) + (d1[j + 1] + d1[j]);
-            step2[j] = (d2[j + 3] + d2[j + 2]) + (d2[j + 1] + d2[j]);
+        if (meanOut != nullptr) {
+            for (int j = 0; j < m; ++j)  // vectorises
+                meanOut[b + j] = meanOfSum(shift, sums1[j + 4], inverseN);
         }
-        for (int k = 0; k < 4; ++k) {
-            sums1[k] = s1[(b - 4 + k) & 3];
-            sums2[k] = s2[(b - 4 + k) & 3];
-        }
-        for (int j = 0; j < m; ++j) {
-            sums1[j + 4] = sums1[j] + step1[j];
-            sums2[j + 4] = sums2[j] + step2[j];
-        }
-        for (int k = 0; k < 4; ++k) {
-            s1[(b + m - 4 + k) & 3] = sums1[m + k];
-            s2[(b + m - 4 + k) & 3] = sums2[m + k];
-        }
-        finishVarianceBlock<Finish>(sums1 + 4, sums2 + 4, inverseN, inverseDivisor, out + b, m, N);
     }
 }
 
 #if VDZ_AVX2
 template <typename Finish>
-VDZ_TARGET_AVX2 void steadyVarianceAvx2(const float *x, float *out, int from, int to, int N, VarianceState &st)
+VDZ_TARGET_AVX2 void steadyVarianceAvx2(const float *x, float *out, float *mean, int from, int to, int N,
+                                        VarianceState &st)
 {
-    steadyVarianceLoop<Finish>(x, out, from, to, N, st);
+    steadyVarianceLoop<Finish>(x, out, mean, from, to, N, st);
 }
 #endif
 
 // Windowed variance over bars [from, to) of a clean run that began at
-// runStart (x and out indexed by bar); st carries the sums from one
-// stretch of the run to the next (start a run with shift = its first
-// value, the rest zero). The whole-series and the stretch-wise kernels
-// both run this, so they agree bit for bit.
+// runStart (x and out indexed by bar), and the window's mean to mean when
+// it is set (WindowMean: the mean alone, to out); st carries the sums
+// from one stretch of the run to the next (start a run with shift = its
+// first value, the rest zero). The whole-series and the stretch-wise
+// kernels both run this, and the mean comes from the same sum whether or
+// not a variance is computed beside it, so they agree bit for bit.
 template <typename Finish>
-void varianceSegment(const float *x, float *out, int from, int to, int runStart, int N, VarianceState &st)
+void varianceSegment(const float *x, float *out, float *mean, int from, int to, int runStart, int N,
+                     VarianceState &st)
 {
     const int period = variancePeriod(N);
     const double inverseN = 1.0 / N;
+    float *meanOut = Finish::kSquares ? mean : out;
     double *s1 = st.s1, *s2 = st.s2;
     int i = from;
     // Warm-up and the first full window.
     for (; i < to && i - runStart < N; ++i) {
         const double d = x[i] - st.shift;
         s1[i & 3] = s1[(i - 1) & 3] + d;
-        s2[i & 3] = s2[(i - 1) & 3] + d * d;
+        if (Finish::kSquares)
+            s2[i & 3] = s2[(i - 1) & 3] + d * d;
         if (i - runStart < N - 1) {
             out[i] = kInvalid;
+            if (meanOut != nullptr)
+                meanOut[i] = kInvalid;
             continue;
         }
         ++st.sinceExact;  // period > 1: the first window is never recounted
         st.lastExact = i;
-        out[i] = finishVariance<Finish>(s1[i & 3], s2[i & 3], inverseN, N);
+        finishBar<Finish>(st, i, inverseN, N, out, mean);
     }
     while (i < to) {
         if (st.sinceExact + 1 >= period) {
@@ -649,17 +703,17 @@ void varianceSegment(const float *x, float *out, int from, int to, int runStart,
             }
             s1[i & 3] = e1;
             s2[i & 3] = e2;
-            out[i] = finishVariance<Finish>(e1, e2, inverseN, N);
+            finishBar<Finish>(st, i, inverseN, N, out, mean);
             ++i;
             continue;
         }
         const int steady = std::min(to - i, period - 1 - st.sinceExact);
 #if VDZ_AVX2
         if (hasAvx2())
-            steadyVarianceAvx2<Finish>(x, out, i, i + steady, N, st);
+            steadyVarianceAvx2<Finish>(x, out, mean, i, i + steady, N, st);
         else
 #endif
-            steadyVarianceLoop<Finish>(x, out, i, i + steady, N, st);
+            steadyVarianceLoop<Finish>(x, out, mean, i, i + steady, N, st);
         st.sinceExact += steady;
         i += steady;
     }
@@ -681,13 +735,14 @@ bool varianceFamily(Call &c, Value *a, Value &r, int minimumN, Finish)
     const int start = forEachRun(x, n, out, false, [&](int begin, int len) {
         VarianceState st;
         st.shift = x[begin];
-        varianceSegment<Finish>(x, out, begin, begin + len, begin, N, st);
+        varianceSegment<Finish>(x, out, nullptr, begin, begin + len, begin, N, st);
     }, a[0].knownStart());
     r.validFrom = windowShape(start, N, n);
     return true;
 }
 
-// varianceFamily's run kernel, a stretch at a time.
+// varianceFamily's run kernel, a stretch at a time; out2, when set, gets
+// the window's mean beside the variance.
 template <typename Finish>
 void varianceStretch(StreamNode &s, int limit)
 {
@@ -705,135 +760,7 @@ void varianceStretch(StreamNode &s, int limit)
         std::copy(s.sums2, s.sums2 + 4, st.s2);
         st.sinceExact = s.sinceExact;
         st.lastExact = s.lastExact;
-        varianceSegment<Finish>(x, out, from, to, s.runStart, s.N, st);
-        s.shift = st.shift;
-        std::copy(st.s1, st.s1 + 4, s.sums1);
-        std::copy(st.s2, st.s2 + 4, s.sums2);
-        s.sinceExact = st.sinceExact;
-        s.lastExact = st.lastExact;
-    });
-}
-
-// A mean and a variance of the same data and window (BOLL's MA(C, M) and
-// STD(C, M)) as one loop: the blocks where both step four interleaved sums
-// load the bars once and run both kernels' arithmetic side by side, the
-// same operations as steadySumsLoop and steadyVarianceLoop, so each result
-// has the bits it has alone.
-template <typename Finish>
-VDZ_INLINE_LOOP void steadyMeanVarianceLoop(const float *x, float *mean, float *out, int from, int to, int N,
-                                            VarianceState &st, double *meanLast)
-{
-    const MeanOf meanOf{};
-    const double shift = st.shift, inverseN = 1.0 / N, inverseDivisor = 1.0 / Finish::divisor(N);
-    double *s1 = st.s1, *s2 = st.s2;
-    constexpr int kBlock = 256;
-    double d0[kBlock + 3], d1[kBlock + 3], d2[kBlock + 3];
-    double step0[kBlock], step1[kBlock], step2[kBlock];
-    double sums0[kBlock + 4], sums1[kBlock + 4], sums2[kBlock + 4];
-    for (int b = from; b < to; b += kBlock) {
-        const int m = to - b < kBlock ? to - b : kBlock;
-        const float *added = x + b - 3;
-        const float *dropped = x + b - 3 - N;
-        for (int j = 0; j < m + 3; ++j) {  // vectorises
-            d0[j] = static_cast<double>(added[j]) - static_cast<double>(dropped[j]);
-            const double d = added[j] - shift;
-            const double e = dropped[j] - shift;
-            d1[j] = d - e;
-            d2[j] = d * d - e * e;
-        }
-        for (int j = 0; j < m; ++j) {  // vectorises
-            step0[j] = (d0[j + 3] + d0[j + 2]) + (d0[j + 1] + d0[j]);
-            step1[j] = (d1[j + 3] + d1[j + 2]) + (d1[j + 1] + d1[j]);
-            step2[j] = (d2[j + 3] + d2[j + 2]) + (d2[j + 1] + d2[j]);
-        }
-        for (int k = 0; k < 4; ++k) {
-            sums0[k] = meanLast[(b - 4 + k) & 3];
-            sums1[k] = s1[(b - 4 + k) & 3];
-            sums2[k] = s2[(b - 4 + k) & 3];
-        }
-        for (int j = 0; j < m; ++j) {
-            sums0[j + 4] = sums0[j] + step0[j];
-            sums1[j + 4] = sums1[j] + step1[j];
-            sums2[j + 4] = sums2[j] + step2[j];
-        }
-        for (int k = 0; k < 4; ++k) {
-            meanLast[(b + m - 4 + k) & 3] = sums0[m + k];
-            s1[(b + m - 4 + k) & 3] = sums1[m + k];
-            s2[(b + m - 4 + k) & 3] = sums2[m + k];
-        }
-        for (int j = 0; j < m; ++j)  // vectorises
-            mean[b + j] = meanOf.steady(sums0[j + 4], N, inverseN);
-        finishVarianceBlock<Finish>(sums1 + 4, sums2 + 4, inverseN, inverseDivisor, out + b, m, N);
-    }
-}
-
-#if VDZ_AVX2
-template <typename Finish>
-VDZ_TARGET_AVX2 void steadyMeanVarianceAvx2(const float *x, float *mean, float *out, int from, int to, int N,
-                                            VarianceState &st, double *meanLast)
-{
-    steadyMeanVarianceLoop<Finish>(x, mean, out, from, to, N, st, meanLast);
-}
-#endif
-
-// slidingSegment (mean) and varianceSegment over the same bars, the
-// stretches where both step four interleaved sums in one loop.
-template <typename Finish>
-void meanVarianceSegment(const float *x, float *mean, float *out, int from, int to, int runStart, int N,
-                         VarianceState &st, double *meanLast)
-{
-    const int period = variancePeriod(N);
-    const long long full = static_cast<long long>(runStart) + N - 1;
-    int i = from;
-    while (i < to) {
-        // Each kernel on its own where either still steps one bar at a
-        // time: the warm-up, the first windows, a recount and the three
-        // windows after it.
-        int alone = i;
-        if (i - full < 4)
-            alone = static_cast<int>(std::min<long long>(to, full + 4));
-        else if (st.sinceExact + 1 >= period)
-            alone = i + 1;
-        else if (i - st.lastExact < 4)
-            alone = std::min(to, st.lastExact + 4);
-        if (alone > i) {
-            slidingSegment<Identity, MeanOf>(x, mean, i, alone, runStart, N, meanLast);
-            varianceSegment<Finish>(x, out, i, alone, runStart, N, st);
-            i = alone;
-            continue;
-        }
-        const int steady = std::min(to - i, period - 1 - st.sinceExact);
-#if VDZ_AVX2
-        if (hasAvx2())
-            steadyMeanVarianceAvx2<Finish>(x, mean, out, i, i + steady, N, st, meanLast);
-        else
-#endif
-            steadyMeanVarianceLoop<Finish>(x, mean, out, i, i + steady, N, st, meanLast);
-        st.sinceExact += steady;
-        i += steady;
-    }
-}
-
-// meanVarianceSegment, a stretch at a time: out2 is the mean, out the
-// variance.
-template <typename Finish>
-void meanVarianceStretch(StreamNode &s, int limit)
-{
-    const float *x = s.in[0];
-    VarianceState st;
-    runsStretch(s, limit, [&](int i) {
-        s.shift = x[i];
-        std::fill(s.sums0, s.sums0 + 4, 0.0);
-        std::fill(s.sums1, s.sums1 + 4, 0.0);
-        std::fill(s.sums2, s.sums2 + 4, 0.0);
-        s.sinceExact = 0;
-    }, [&](int from, int to) {
-        st.shift = s.shift;
-        std::copy(s.sums1, s.sums1 + 4, st.s1);
-        std::copy(s.sums2, s.sums2 + 4, st.s2);
-        st.sinceExact = s.sinceExact;
-        st.lastExact = s.lastExact;
-        meanVarianceSegment<Finish>(x, s.out2, s.out, from, to, s.runStart, s.N, st, s.sums0);
+        varianceSegment<Finish>(x, out, s.out2, from, to, s.runStart, s.N, st);
         s.shift = st.shift;
         std::copy(st.s1, st.s1 + 4, s.sums1);
         std::copy(st.s2, st.s2 + 4, s.sums2);
@@ -851,14 +778,16 @@ bool deferVariance(Call &c, Value *a, Value &r, int minimumN)
     if (!c.count(a, 1, N) || N < minimumN)
         return false;
     float *out = c.newSeries(r);
-    // A mean of the same data and window still waiting in the queue runs
-    // in one loop with this variance.
-    StreamNode *mean = c.ctx.stream.findQueued(slidingStretch<Identity, MeanOf>, a[0].data, N);
-    if (mean != nullptr) {
-        mean->kernel = meanVarianceStretch<Finish>;
-        mean->out2 = mean->out;
-        mean->out = out;
-        return true;
+    // A mean of the same data and window still waiting in the queue (BOLL's
+    // MA(C, M) before its STD(C, M)) comes from this kernel's sum instead.
+    if (Finish::kSquares) {
+        StreamNode *mean = c.ctx.stream.findQueued(varianceStretch<WindowMean>, a[0].data, N);
+        if (mean != nullptr) {
+            mean->kernel = varianceStretch<Finish>;
+            mean->out2 = mean->out;
+            mean->out = out;
+            return true;
+        }
     }
     c.ctx.stream.add(c.ctx, varianceStretch<Finish>, a, 2, out).N = N;
     return true;
@@ -1000,7 +929,7 @@ void deviationStretch(StreamNode &s, int limit)
 
 }  // namespace
 
-bool deferMa(Call &c, Value *a, Value &r) { return deferSliding<Identity, MeanOf>(c, a, r, false); }
+bool deferMa(Call &c, Value *a, Value &r) { return deferVariance<WindowMean>(c, a, r, 1); }
 bool deferSum(Call &c, Value *a, Value &r) { return deferSliding<Identity, SumOf>(c, a, r, true); }
 bool deferCount(Call &c, Value *a, Value &r) { return deferSliding<NonZero, CountOf>(c, a, r, true); }
 bool deferEvery(Call &c, Value *a, Value &r) { return deferSliding<NonZero, AllOf>(c, a, r, true); }
@@ -1034,9 +963,13 @@ bool deferRef(Call &c, Value *a, Value &r)
     return true;
 }
 
-// MA(X, N): mean of the window. N = 0: no value. N may be a series.
+// MA(X, N): mean of the window. N = 0: no value. N may be a series. With
+// a number N it is the variance kernel's shifted sum (so BOLL's MA and STD
+// can share one).
 bool fnMa(Call &c, Value *a, Value &r)
 {
+    if (a[1].kind == Kind::Number)
+        return varianceFamily(c, a, r, 1, WindowMean{});
     return sumFamily(c, a, r, false, identity, MeanOf{});
 }
 // SUM(X, N): sum of the window. N = 0: every bar so far. N may be a series.
