@@ -52,8 +52,8 @@ struct StreamNode {
     int scanned = 0;
     int sinceExact = 0;
     int lastExact = 0;
-    double y = 0.0, sum = 0.0, s1 = 0.0, s2 = 0.0, shift = 0.0;
-    double sums0[4] = {}, sums1[4] = {}, sums2[4] = {};  // window sums of the latest four bars, by bar & 3
+    double y = 0.0, sum = 0.0, shift = 0.0;
+    double sums1[4] = {}, sums2[4] = {};   // window sums of the latest four bars, by bar & 3
     float extreme = 0.0f;
 
     // End of the valid stretch of in[0] from bar `from`, below limit.
