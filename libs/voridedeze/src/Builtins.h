@@ -40,7 +40,7 @@ VDZ_BUILTIN(fnCon2str) VDZ_BUILTIN(fnStrcat) VDZ_BUILTIN(fnStrcmp)
 VDZ_BUILTIN(fnExtdll1) VDZ_BUILTIN(fnExtdll2) VDZ_BUILTIN(fnExtdll3)
 // Queued forms (FunctionDef::defer) of the calls whose kernels run a
 // stretch of bars at a time.
-VDZ_BUILTIN(deferAbs) VDZ_BUILTIN(deferAcos) VDZ_BUILTIN(deferAdd) VDZ_BUILTIN(deferAnd) VDZ_BUILTIN(deferAsin) VDZ_BUILTIN(deferAtan) 
+VDZ_BUILTIN(deferAbs) VDZ_BUILTIN(deferAcos) VDZ_BUILTIN(deferAvedev) VDZ_BUILTIN(deferAdd) VDZ_BUILTIN(deferAnd) VDZ_BUILTIN(deferAsin) VDZ_BUILTIN(deferAtan) 
 VDZ_BUILTIN(deferCeiling) VDZ_BUILTIN(deferCos) VDZ_BUILTIN(deferCount) VDZ_BUILTIN(deferDiv) VDZ_BUILTIN(deferDma) VDZ_BUILTIN(deferEma) 
 VDZ_BUILTIN(deferEq) VDZ_BUILTIN(deferEvery) VDZ_BUILTIN(deferExist) VDZ_BUILTIN(deferExp) VDZ_BUILTIN(deferFloor) VDZ_BUILTIN(deferGe) 
 VDZ_BUILTIN(deferGt) VDZ_BUILTIN(deferHhv) VDZ_BUILTIN(deferIntpart) VDZ_BUILTIN(deferLe) VDZ_BUILTIN(deferLlv) VDZ_BUILTIN(deferLn) 

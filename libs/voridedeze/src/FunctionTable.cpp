@@ -25,7 +25,7 @@ const FunctionDef kFunctions[] = {
     // Windows.
     {"MA", 2, fnMa, 0, deferMa}, {"SUM", 2, fnSum, 0, deferSum}, {"COUNT", 2, fnCount, 0, deferCount}, {"EVERY", 2, fnEvery, 0, deferEvery}, {"EXIST", 2, fnExist, 0, deferExist},
     {"HHV", 2, fnHhv, 0, deferHhv}, {"LLV", 2, fnLlv, 0, deferLlv}, {"HHVBARS", 2, fnHhvbars}, {"LLVBARS", 2, fnLlvbars},
-    {"STD", 2, fnStd, 0, deferStd}, {"STDP", 2, fnStdp, 0, deferStdp}, {"VAR", 2, fnVar, 0, deferVar}, {"VARP", 2, fnVarp, 0, deferVarp}, {"AVEDEV", 2, fnAvedev},
+    {"STD", 2, fnStd, 0, deferStd}, {"STDP", 2, fnStdp, 0, deferStdp}, {"VAR", 2, fnVar, 0, deferVar}, {"VARP", 2, fnVarp, 0, deferVarp}, {"AVEDEV", 2, fnAvedev, 0, deferAvedev},
     {"WMA", 2, fnWma}, {"SLOPE", 2, fnSlope}, {"FORCAST", 2, fnForcast}, {"REF", 2, fnRef, kCopiesFirst, deferRef},
     {"LAST", 3, fnLast}, {"SUMBARS", 2, fnSumbars},
     // Recursive averages.

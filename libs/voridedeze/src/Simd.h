@@ -6,10 +6,14 @@
 #if defined(__GNUC__) && defined(__x86_64__)
 #define VDZ_AVX2 1
 #define VDZ_TARGET_AVX2 __attribute__((target("avx2")))
+// For a loop body shared by the baseline and the AVX2 form: without it the
+// compiler may call the baseline copy from the AVX2 function.
+#define VDZ_INLINE_LOOP inline __attribute__((always_inline))
 #include <immintrin.h>
 #else
 #define VDZ_AVX2 0
 #define VDZ_TARGET_AVX2
+#define VDZ_INLINE_LOOP inline
 #endif
 
 namespace vdz {

@@ -49,13 +49,23 @@ int Stream::producerOf(const float *data) const
 {
     // Latest first: a kernel writing over its operand's buffer follows it.
     for (int i = static_cast<int>(nodes_.size()) - 1; i >= 0; --i) {
-        if (nodes_[static_cast<size_t>(i)].out == data)
+        const StreamNode &node = nodes_[static_cast<size_t>(i)];
+        if (node.out == data || node.out2 == data)
             return i;
     }
     return -1;
 }
 
 bool Stream::holds(const float *data) const { return data != nullptr && producerOf(data) >= 0; }
+
+StreamNode *Stream::findQueued(StreamKernel kernel, const float *input, int N)
+{
+    for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
+        if (it->kernel == kernel && it->in[0] == input && it->N == N && it->done == 0)
+            return &*it;
+    }
+    return nullptr;
+}
 
 StreamNode &Stream::add(FmlContext &ctx, StreamKernel kernel, const Value *args, int count, float *out)
 {

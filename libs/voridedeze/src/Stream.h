@@ -35,6 +35,7 @@ struct StreamNode {
     int producer[kMaxOperands] = {-1, -1, -1};  // queued node writing in[k], or -1
     int inputStart = -1;                   // in[0]'s shape (Value::validFrom)
     float *out = nullptr;
+    float *out2 = nullptr;                 // a second output of a fused kernel, or null
     int done = 0;                          // bars below it are written
 
     // Parameters.
@@ -50,7 +51,9 @@ struct StreamNode {
     int runStart = 0;
     int scanned = 0;
     int sinceExact = 0;
-    double y = 0.0, sum = 0.0, s1 = 0.0, s2 = 0.0, shift = 0.0;
+    int lastExact = 0;
+    double y = 0.0, sum = 0.0, shift = 0.0;
+    double sums1[4] = {}, sums2[4] = {};   // window sums of the latest four bars, by bar & 3
     float extreme = 0.0f;
 
     // End of the valid stretch of in[0] from bar `from`, below limit.
@@ -74,6 +77,9 @@ public:
     StreamNode &add(FmlContext &ctx, StreamKernel kernel, const Value *args, int count, float *out);
     // True when data is the output of a queued kernel (not yet computed).
     bool holds(const float *data) const;
+    // The queued node running kernel over input with that N, not started
+    // yet, or null (for fusing a second call into it).
+    StreamNode *findQueued(StreamKernel kernel, const float *input, int N);
     // A pool buffer to give back once the queue has run.
     void releaseLater(int buffer) { released_.push_back(buffer); }
     // Runs every queued kernel to the last bar and empties the queue.

@@ -16,9 +16,11 @@ constexpr float kInvalid = -3.0e38f;
 // Every kernel result that is computed in double goes through here: a value
 // beyond float range (SUM or VAR of huge data) becomes "no value" rather than
 // an infinity that later stages would choke on.
+// The conversion is made whatever the value, so loops of it vectorise.
 inline float toFloat(double d)
 {
-    return std::fabs(d) <= static_cast<double>(FLT_MAX) ? static_cast<float>(d) : kInvalid;
+    const float f = static_cast<float>(d);
+    return std::fabs(d) <= static_cast<double>(FLT_MAX) ? f : kInvalid;
 }
 
 enum class Kind : uint8_t { None, Number, Series, Text, Drawing };

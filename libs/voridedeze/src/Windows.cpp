@@ -15,10 +15,12 @@
 // which is exactly the shared rule; a series N falls back to prefix sums or
 // a direct scan of each window.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
 #include "Builtins.h"
+#include "Simd.h"
 
 namespace vdz {
 
@@ -138,30 +140,135 @@ const int32_t *invalidPrefix(Call &c, const float *x, int n)
     return bad;
 }
 
-// Sliding sum of f(x) over a clean run, emitting from the first full
-// window (warm-up bars get kInvalid); N = 0 accumulates from the start.
-template <typename F, typename Emit>
-void slidingSum(const float *x, int len, int N, float *out, F f, Emit emit)
+// Function objects rather than functions, so the kernels inline them.
+struct Identity {
+    double operator()(float v) const { return static_cast<double>(v); }
+};
+struct NonZero {
+    double operator()(float v) const { return v != 0.0f ? 1.0 : 0.0; }
+};
+constexpr Identity identity{};
+constexpr NonZero nonZero{};
+
+// steady() finishes the windows of steadySums (size N, inverse 1 / N).
+struct MeanOf {
+    float operator()(double s, int size) const { return toFloat(s / size); }
+    float steady(double s, int, double inverse) const { return toFloat(s * inverse); }
+};
+struct SumOf {
+    float operator()(double s, int) const { return toFloat(s); }
+    float steady(double s, int size, double) const { return (*this)(s, size); }
+};
+struct CountOf {
+    float operator()(double s, int) const { return static_cast<float>(s); }
+    float steady(double s, int size, double) const { return (*this)(s, size); }
+};
+struct AllOf {
+    float operator()(double s, int size) const { return s >= size ? 1.0f : 0.0f; }
+    float steady(double s, int size, double) const { return (*this)(s, size); }
+};
+struct AnyOf {
+    float operator()(double s, int) const { return s > 0.0 ? 1.0f : 0.0f; }
+    float steady(double s, int size, double) const { return (*this)(s, size); }
+};
+
+// The windows of a clean run that drop a bar (x[i - N] is in the run), for
+// bars [from, to); full is the run's first full window. The bar added and
+// the bar dropped enter the sum as one difference, and from the fourth
+// such window on, the sum steps from the window four bars back by the four
+// differences since (added pairwise): four interleaved sums, so the
+// additions do not wait on each other. last[i & 3] holds bar i's sum. The
+// recurrence depends on the bar only, not on where a stretch begins, so
+// any split of the run gives the same bits. Each block of sums is finished
+// in a pass that vectorises (a mean multiplies by 1 / N: the same float
+// but for double rounding).
+template <typename F, typename Finish>
+VDZ_INLINE_LOOP void steadySumsLoop(const float *x, float *out, int from, int to, int N, int full, double *last)
 {
-    double sum = 0.0;
+    const F f{};
+    const Finish finish{};
+    const double inverseN = 1.0 / N;
+    int i = from;
+    for (; i < to && i - full < 4; ++i) {
+        const double sum = last[(i - 1) & 3] + (f(x[i]) - f(x[i - N]));
+        last[i & 3] = sum;
+        out[i] = finish.steady(sum, N, inverseN);
+    }
+    constexpr int kBlock = 256;
+    double d[kBlock + 3], steps[kBlock], sums[kBlock + 4];
+    for (int b = i; b < to; b += kBlock) {
+        const int m = to - b < kBlock ? to - b : kBlock;
+        const float *added = x + b - 3;
+        const float *dropped = x + b - 3 - N;
+        for (int j = 0; j < m + 3; ++j)  // vectorises
+            d[j] = f(added[j]) - f(dropped[j]);
+        for (int j = 0; j < m; ++j)  // vectorises
+            steps[j] = (d[j + 3] + d[j + 2]) + (d[j + 1] + d[j]);
+        for (int k = 0; k < 4; ++k)
+            sums[k] = last[(b - 4 + k) & 3];
+        for (int j = 0; j < m; ++j)
+            sums[j + 4] = sums[j] + steps[j];
+        for (int k = 0; k < 4; ++k)
+            last[(b + m - 4 + k) & 3] = sums[m + k];
+        for (int j = 0; j < m; ++j)  // vectorises
+            out[b + j] = finish.steady(sums[j + 4], N, inverseN);
+    }
+}
+
+#if VDZ_AVX2
+template <typename F, typename Finish>
+VDZ_TARGET_AVX2 void steadySumsAvx2(const float *x, float *out, int from, int to, int N, int full, double *last)
+{
+    steadySumsLoop<F, Finish>(x, out, from, to, N, full, last);
+}
+#endif
+
+template <typename F, typename Finish>
+void steadySums(const float *x, float *out, int from, int to, int N, int full, double *last)
+{
+#if VDZ_AVX2
+    if (hasAvx2()) {
+        steadySumsAvx2<F, Finish>(x, out, from, to, N, full, last);
+        return;
+    }
+#endif
+    steadySumsLoop<F, Finish>(x, out, from, to, N, full, last);
+}
+
+// Sliding sum of f(x) over bars [from, to) of a clean run that began at
+// runStart (x and out indexed by bar), emitting from the first full window
+// (warm-up bars get kInvalid); N = 0 accumulates from the run's start.
+// last carries the sums of the latest four bars (by bar & 3; zero at the
+// run's start) from one stretch of the run to the next. The whole-series
+// and the stretch-wise kernels both run this, so they agree bit for bit.
+template <typename F, typename Finish>
+void slidingSegment(const float *x, float *out, int from, int to, int runStart, int N, double *last)
+{
+    const F f{};
+    const Finish finish{};
+    int i = from;
     if (N == 0) {
-        for (int j = 0; j < len; ++j) {
-            sum += f(x[j]);
-            out[j] = emit(sum, j + 1);
+        for (; i < to; ++i) {
+            const double sum = last[(i - 1) & 3] + f(x[i]);
+            last[i & 3] = sum;
+            out[i] = finish(sum, i - runStart + 1);
         }
         return;
     }
-    const int warm = N - 1 < len ? N - 1 : len;
-    for (int j = 0; j < warm; ++j) {
-        sum += f(x[j]);
-        out[j] = kInvalid;
+    // Warm-up, then the first full window, then windows that drop a bar.
+    const int full = runStart + N - 1;
+    for (; i < to && i < full; ++i) {
+        last[i & 3] = last[(i - 1) & 3] + f(x[i]);
+        out[i] = kInvalid;
     }
-    for (int j = warm; j < len; ++j) {
-        sum += f(x[j]);
-        if (j >= N)
-            sum -= f(x[j - N]);
-        out[j] = emit(sum, N);
+    if (i < to && i == full) {
+        const double sum = last[(i - 1) & 3] + f(x[i]);
+        last[i & 3] = sum;
+        out[i] = finish(sum, N);
+        ++i;
     }
+    if (i < to)
+        steadySums<F, Finish>(x, out, i, to, N, full, last);
 }
 
 // SUM-like family: value = finish(sum of f(x) over the window, window size).
@@ -180,9 +287,10 @@ bool sumFamily(Call &c, Value *a, Value &r, bool zeroIsAll, F f, Finish finish)
             std::fill(out, out + n, kInvalid);
             return true;
         }
-        const int start = forEachRun(x, n, out, N == 0,
-                                     [&](int begin, int len) { slidingSum(x + begin, len, N, out + begin, f, finish); },
-                                     a[0].knownStart());
+        const int start = forEachRun(x, n, out, N == 0, [&](int begin, int len) {
+            double last[4] = {};
+            slidingSegment<F, Finish>(x, out, begin, begin + len, begin, N, last);
+        }, a[0].knownStart());
         r.validFrom = windowShape(start, N, n);
         return true;
     }
@@ -199,45 +307,23 @@ bool sumFamily(Call &c, Value *a, Value &r, bool zeroIsAll, F f, Finish finish)
     return true;
 }
 
-// Function objects rather than functions, so the kernels inline them.
-struct Identity {
-    double operator()(float v) const { return static_cast<double>(v); }
-};
-struct NonZero {
-    double operator()(float v) const { return v != 0.0f ? 1.0 : 0.0; }
-};
-constexpr Identity identity{};
-constexpr NonZero nonZero{};
-
-struct MeanOf {
-    float operator()(double s, int size) const { return toFloat(s / size); }
-};
-struct SumOf {
-    float operator()(double s, int) const { return toFloat(s); }
-};
-struct CountOf {
-    float operator()(double s, int) const { return static_cast<float>(s); }
-};
-struct AllOf {
-    float operator()(double s, int size) const { return s >= size ? 1.0f : 0.0f; }
-};
-struct AnyOf {
-    float operator()(double s, int) const { return s > 0.0 ? 1.0f : 0.0f; }
-};
-
 // Runs of valid values for the queued window kernels, found as the input
 // arrives: calls start(i) at a run's first bar and segment(from, to) for
 // each stretch of the run's bars in [done, limit) (the run began at
-// s.runStart); bars without value get kInvalid. With s.flag (firstOnly),
+// s.runStart); bars without value get kInvalid (in out2 as well, when a
+// fused kernel has one). With s.flag (firstOnly),
 // bars after the first run have no value either.
 template <typename Start, typename Segment>
 void runsStretch(StreamNode &s, int limit, Start start, Segment segment)
 {
     const float *x = s.in[0];
     float *out = s.out;
+    float *out2 = s.out2;
     int i = s.done;
     while (i < limit) {
         if (x[i] == kInvalid) {
+            if (out2 != nullptr)
+                out2[i] = kInvalid;
             out[i++] = kInvalid;
             if (s.inRun)
                 s.firstDone = s.flag;
@@ -245,6 +331,8 @@ void runsStretch(StreamNode &s, int limit, Start start, Segment segment)
             continue;
         }
         if (s.firstDone) {
+            if (out2 != nullptr)
+                out2[i] = kInvalid;
             out[i++] = kInvalid;
             continue;
         }
@@ -264,40 +352,10 @@ void runsStretch(StreamNode &s, int limit, Start start, Segment segment)
 template <typename F, typename Finish>
 void slidingStretch(StreamNode &s, int limit)
 {
-    const F f{};
-    const Finish finish{};
-    const int N = s.N;
     const float *x = s.in[0];
     float *out = s.out;
-    runsStretch(s, limit, [&](int) { s.sum = 0.0; }, [&](int from, int to) {
-        double sum = s.sum;
-        int i = from;
-        if (N == 0) {
-            for (; i < to; ++i) {
-                sum += f(x[i]);
-                out[i] = finish(sum, i - s.runStart + 1);
-            }
-            s.sum = sum;
-            return;
-        }
-        // Warm-up, then the first full window, then windows that drop a bar.
-        const int full = s.runStart + N - 1;
-        for (; i < to && i < full; ++i) {
-            sum += f(x[i]);
-            out[i] = kInvalid;
-        }
-        if (i < to && i == full) {
-            sum += f(x[i]);
-            out[i] = finish(sum, N);
-            ++i;
-        }
-        for (; i < to; ++i) {
-            sum += f(x[i]);
-            sum -= f(x[i - N]);
-            out[i] = finish(sum, N);
-        }
-        s.sum = sum;
-    });
+    runsStretch(s, limit, [&](int) { std::fill(s.sums1, s.sums1 + 4, 0.0); },
+                [&](int from, int to) { slidingSegment<F, Finish>(x, out, from, to, s.runStart, s.N, s.sums1); });
 }
 
 template <typename F, typename Finish>
@@ -418,10 +476,251 @@ bool extremeFamily(Call &c, Value *a, Value &r, bool highest, bool bars)
     return true;
 }
 
-// Windowed variance: sums of (x - shift) keep the cancellation small; the
-// sums are recomputed exactly every `period` bars to stop drift.
+// What a variance kernel gives from m2 (the sum of squared deviations):
+// m2 / divisor, or its square root. WindowMean is the same kernel giving
+// the window's mean (MA) from the shifted sum alone.
+struct SampleDeviation {
+    static constexpr bool kSquares = true, kRoot = true;
+    static int divisor(int N) { return N - 1; }
+};
+struct PopulationDeviation {
+    static constexpr bool kSquares = true, kRoot = true;
+    static int divisor(int N) { return N; }
+};
+struct SampleVariance {
+    static constexpr bool kSquares = true, kRoot = false;
+    static int divisor(int N) { return N - 1; }
+};
+struct PopulationVariance {
+    static constexpr bool kSquares = true, kRoot = false;
+    static int divisor(int N) { return N; }
+};
+struct WindowMean {
+    static constexpr bool kSquares = false, kRoot = false;
+    static int divisor(int N) { return N; }
+};
+
+// Running state of a windowed variance or mean: sums of (x - shift) keep
+// the cancellation small; they are recomputed exactly every `period` bars
+// (with a new shift) to stop drift. s1[i & 3] and s2[i & 3] hold bar i's
+// sums for the latest four bars; lastExact is the latest bar whose sums
+// were counted rather than stepped (the first full window or a recount).
+struct VarianceState {
+    double shift = 0.0;
+    double s1[4] = {}, s2[4] = {};
+    int sinceExact = 0;
+    int lastExact = 0;
+};
+
+inline int variancePeriod(int N) { return std::max(N, 1024); }
+
+// The window's mean from its shifted sum.
+inline float meanOfSum(double shift, double s1, double inverseN) { return toFloat(shift + s1 * inverseN); }
+
 template <typename Finish>
-bool varianceFamily(Call &c, Value *a, Value &r, int minimumN, Finish finish)
+inline float finishVariance(double s1, double s2, double inverseN, int N)
+{
+    const double m2 = s2 - s1 * s1 * inverseN;
+    const double v = (m2 < 0.0 ? 0.0 : m2) / Finish::divisor(N);
+    return toFloat(Finish::kRoot ? std::sqrt(v) : v);
+}
+
+// The steady windows' variances in float when they lie where float keeps
+// every digit of them (and of their root) that float can show: a float
+// square root costs a fraction of a double one and rounds the same but
+// for double rounding. Above FLT_MAX or below kTinyVariance (zero
+// included: a window of equal values) the block is finished in double
+// instead.
+constexpr float kTinyVariance = 1e-30f;
+
+template <typename Finish>
+VDZ_INLINE_LOOP void finishVarianceBlock(const double *s1, const double *s2, double inverseN, double inverseDivisor,
+                                         float *out, int m, int N)
+{
+    if (!Finish::kRoot) {
+        for (int j = 0; j < m; ++j) {  // vectorises
+            const double m2 = s2[j] - s1[j] * s1[j] * inverseN;
+            out[j] = toFloat((m2 < 0.0 ? 0.0 : m2) * inverseDivisor);
+        }
+        return;
+    }
+    int outside = 0;
+    for (int j = 0; j < m; ++j) {  // vectorises
+        const double m2 = s2[j] - s1[j] * s1[j] * inverseN;
+        const float v = static_cast<float>((m2 < 0.0 ? 0.0 : m2) * inverseDivisor);
+        const float root = std::sqrt(v);
+        // Beyond float (infinite) or too small to keep its digits (zero
+        // included, which also catches what rounded to zero).
+        outside |= !(root <= FLT_MAX) | (v < kTinyVariance) ? 1 : 0;
+        out[j] = root;
+    }
+    if (outside != 0) {
+        for (int j = 0; j < m; ++j)
+            out[j] = finishVariance<Finish>(s1[j], s2[j], inverseN, N);
+    }
+}
+
+// Bar i's results from its sums: the variance to out (none for
+// WindowMean) and the mean to mean (WindowMean: to out; else when mean is
+// set).
+template <typename Finish>
+inline void finishBar(const VarianceState &st, int i, double inverseN, int N, float *out, float *mean)
+{
+    if (Finish::kSquares)
+        out[i] = finishVariance<Finish>(st.s1[i & 3], st.s2[i & 3], inverseN, N);
+    float *meanOut = Finish::kSquares ? mean : out;
+    if (meanOut != nullptr)
+        meanOut[i] = meanOfSum(st.shift, st.s1[i & 3], inverseN);
+}
+
+// Windows that drop a bar and need no exact recount, bars [from, to) (all
+// after st.lastExact): the added and dropped bars enter each sum as one
+// difference, and from the fourth window after the latest exact count on,
+// each sum steps from the window four bars back by the four differences
+// since (added pairwise): four interleaved sums, so the additions do not
+// wait on each other. The recurrence depends on the bar only, not on where
+// a stretch begins, so any split of the run gives the same bits. Each
+// block is finished in a pass that vectorises.
+template <typename Finish>
+VDZ_INLINE_LOOP void steadyVarianceLoop(const float *x, float *out, float *mean, int from, int to, int N,
+                                        VarianceState &st)
+{
+    const double shift = st.shift, inverseN = 1.0 / N, inverseDivisor = 1.0 / Finish::divisor(N);
+    double *s1 = st.s1, *s2 = st.s2;
+    float *meanOut = Finish::kSquares ? mean : out;
+    int i = from;
+    for (; i < to && i - st.lastExact < 4; ++i) {
+        const double d = x[i] - shift;
+        const double e = x[i - N] - shift;
+        s1[i & 3] = s1[(i - 1) & 3] + (d - e);
+        if (Finish::kSquares)
+            s2[i & 3] = s2[(i - 1) & 3] + (d * d - e * e);
+        finishBar<Finish>(st, i, inverseN, N, out, mean);
+    }
+    constexpr int kBlock = 256;
+    double d1[kBlock + 3], d2[kBlock + 3], step1[kBlock], step2[kBlock], sums1[kBlock + 4], sums2[kBlock + 4];
+    for (int b = i; b < to; b += kBlock) {
+        const int m = to - b < kBlock ? to - b : kBlock;
+        const float *added = x + b - 3;
+        const float *dropped = x + b - 3 - N;
+        if (Finish::kSquares) {
+            for (int j = 0; j < m + 3; ++j) {  // vectorises
+                const double d = added[j] - shift;
+                const double e = dropped[j] - shift;
+                d1[j] = d - e;
+                d2[j] = d * d - e * e;
+            }
+            for (int j = 0; j < m; ++j) {  // vectorises
+                step1[j] = (d1[j + 3] + d1[j + 2]) + (d1[j + 1] + d1[j]);
+                step2[j] = (d2[j + 3] + d2[j + 2]) + (d2[j + 1] + d2[j]);
+            }
+            for (int k = 0; k < 4; ++k) {
+                sums1[k] = s1[(b - 4 + k) & 3];
+                sums2[k] = s2[(b - 4 + k) & 3];
+            }
+            for (int j = 0; j < m; ++j) {
+                sums1[j + 4] = sums1[j] + step1[j];
+                sums2[j + 4] = sums2[j] + step2[j];
+            }
+            for (int k = 0; k < 4; ++k) {
+                s1[(b + m - 4 + k) & 3] = sums1[m + k];
+                s2[(b + m - 4 + k) & 3] = sums2[m + k];
+            }
+            finishVarianceBlock<Finish>(sums1 + 4, sums2 + 4, inverseN, inverseDivisor, out + b, m, N);
+        } else {
+            for (int j = 0; j < m + 3; ++j) {  // vectorises
+                const double d = added[j] - shift;
+                const double e = dropped[j] - shift;
+                d1[j] = d - e;
+            }
+            for (int j = 0; j < m; ++j)  // vectorises
+                step1[j] = (d1[j + 3] + d1[j + 2]) + (d1[j + 1] + d1[j]);
+            for (int k = 0; k < 4; ++k)
+                sums1[k] = s1[(b - 4 + k) & 3];
+            for (int j = 0; j < m; ++j)
+                sums1[j + 4] = sums1[j] + step1[j];
+            for (int k = 0; k < 4; ++k)
+                s1[(b + m - 4 + k) & 3] = sums1[m + k];
+        }
+        if (meanOut != nullptr) {
+            for (int j = 0; j < m; ++j)  // vectorises
+                meanOut[b + j] = meanOfSum(shift, sums1[j + 4], inverseN);
+        }
+    }
+}
+
+#if VDZ_AVX2
+template <typename Finish>
+VDZ_TARGET_AVX2 void steadyVarianceAvx2(const float *x, float *out, float *mean, int from, int to, int N,
+                                        VarianceState &st)
+{
+    steadyVarianceLoop<Finish>(x, out, mean, from, to, N, st);
+}
+#endif
+
+// Windowed variance over bars [from, to) of a clean run that began at
+// runStart (x and out indexed by bar), and the window's mean to mean when
+// it is set (WindowMean: the mean alone, to out); st carries the sums
+// from one stretch of the run to the next (start a run with shift = its
+// first value, the rest zero). The whole-series and the stretch-wise
+// kernels both run this, and the mean comes from the same sum whether or
+// not a variance is computed beside it, so they agree bit for bit.
+template <typename Finish>
+void varianceSegment(const float *x, float *out, float *mean, int from, int to, int runStart, int N,
+                     VarianceState &st)
+{
+    const int period = variancePeriod(N);
+    const double inverseN = 1.0 / N;
+    float *meanOut = Finish::kSquares ? mean : out;
+    double *s1 = st.s1, *s2 = st.s2;
+    int i = from;
+    // Warm-up and the first full window.
+    for (; i < to && i - runStart < N; ++i) {
+        const double d = x[i] - st.shift;
+        s1[i & 3] = s1[(i - 1) & 3] + d;
+        if (Finish::kSquares)
+            s2[i & 3] = s2[(i - 1) & 3] + d * d;
+        if (i - runStart < N - 1) {
+            out[i] = kInvalid;
+            if (meanOut != nullptr)
+                meanOut[i] = kInvalid;
+            continue;
+        }
+        ++st.sinceExact;  // period > 1: the first window is never recounted
+        st.lastExact = i;
+        finishBar<Finish>(st, i, inverseN, N, out, mean);
+    }
+    while (i < to) {
+        if (st.sinceExact + 1 >= period) {
+            st.sinceExact = 0;
+            st.lastExact = i;
+            st.shift = x[i - N + 1];
+            double e1 = 0.0, e2 = 0.0;
+            for (int k = i - N + 1; k <= i; ++k) {
+                const double e = x[k] - st.shift;
+                e1 += e;
+                e2 += e * e;
+            }
+            s1[i & 3] = e1;
+            s2[i & 3] = e2;
+            finishBar<Finish>(st, i, inverseN, N, out, mean);
+            ++i;
+            continue;
+        }
+        const int steady = std::min(to - i, period - 1 - st.sinceExact);
+#if VDZ_AVX2
+        if (hasAvx2())
+            steadyVarianceAvx2<Finish>(x, out, mean, i, i + steady, N, st);
+        else
+#endif
+            steadyVarianceLoop<Finish>(x, out, mean, i, i + steady, N, st);
+        st.sinceExact += steady;
+        i += steady;
+    }
+}
+
+template <typename Finish>
+bool varianceFamily(Call &c, Value *a, Value &r, int minimumN, Finish)
 {
     int N;
     if (!c.series(a, 0) || !c.count(a, 1, N))
@@ -433,109 +732,40 @@ bool varianceFamily(Call &c, Value *a, Value &r, int minimumN, Finish finish)
         std::fill(out, out + n, kInvalid);
         return true;
     }
-    const int period = std::max(N, 1024);
-    const double inverseN = 1.0 / N;
     const int start = forEachRun(x, n, out, false, [&](int begin, int len) {
-        const float *v = x + begin;
-        double shift = v[0], s1 = 0.0, s2 = 0.0;
-        int sinceExact = 0;
-        for (int j = 0; j < len; ++j) {
-            const double d = v[j] - shift;
-            s1 += d;
-            s2 += d * d;
-            if (j >= N) {
-                const double e = v[j - N] - shift;
-                s1 -= e;
-                s2 -= e * e;
-            }
-            if (j < N - 1) {
-                out[begin + j] = kInvalid;
-                continue;
-            }
-            if (++sinceExact >= period) {
-                sinceExact = 0;
-                shift = v[j - N + 1];
-                s1 = s2 = 0.0;
-                for (int k = j - N + 1; k <= j; ++k) {
-                    const double e = v[k] - shift;
-                    s1 += e;
-                    s2 += e * e;
-                }
-            }
-            double m2 = s2 - s1 * s1 * inverseN;
-            if (m2 < 0.0)
-                m2 = 0.0;
-            out[begin + j] = toFloat(finish(m2, N));
-        }
+        VarianceState st;
+        st.shift = x[begin];
+        varianceSegment<Finish>(x, out, nullptr, begin, begin + len, begin, N, st);
     }, a[0].knownStart());
     r.validFrom = windowShape(start, N, n);
     return true;
 }
 
-struct SampleDeviation {
-    double operator()(double m2, int N) const { return std::sqrt(m2 / (N - 1)); }
-};
-struct PopulationDeviation {
-    double operator()(double m2, int N) const { return std::sqrt(m2 / N); }
-};
-struct SampleVariance {
-    double operator()(double m2, int N) const { return m2 / (N - 1); }
-};
-struct PopulationVariance {
-    double operator()(double m2, int N) const { return m2 / N; }
-};
-
-// varianceFamily's run kernel, a stretch at a time.
+// varianceFamily's run kernel, a stretch at a time; out2, when set, gets
+// the window's mean beside the variance.
 template <typename Finish>
 void varianceStretch(StreamNode &s, int limit)
 {
-    const Finish finish{};
-    const int N = s.N;
-    const int period = std::max(N, 1024);
-    const double inverseN = 1.0 / N;
     const float *x = s.in[0];
     float *out = s.out;
+    VarianceState st;
     runsStretch(s, limit, [&](int i) {
         s.shift = x[i];
-        s.s1 = s.s2 = 0.0;
+        std::fill(s.sums1, s.sums1 + 4, 0.0);
+        std::fill(s.sums2, s.sums2 + 4, 0.0);
         s.sinceExact = 0;
     }, [&](int from, int to) {
-        double shift = s.shift, s1 = s.s1, s2 = s.s2;
-        int sinceExact = s.sinceExact;
-        const int runStart = s.runStart;
-        for (int i = from; i < to; ++i) {
-            const int j = i - runStart;
-            const double d = x[i] - shift;
-            s1 += d;
-            s2 += d * d;
-            if (j >= N) {
-                const double e = x[i - N] - shift;
-                s1 -= e;
-                s2 -= e * e;
-            }
-            if (j < N - 1) {
-                out[i] = kInvalid;
-                continue;
-            }
-            if (++sinceExact >= period) {
-                sinceExact = 0;
-                shift = x[i - N + 1];
-                s1 = s2 = 0.0;
-                for (int k = i - N + 1; k <= i; ++k) {
-                    const double e = x[k] - shift;
-                    s1 += e;
-                    s2 += e * e;
-                }
-            }
-            double m2 = s2 - s1 * s1 * inverseN;
-            if (m2 < 0.0)
-                m2 = 0.0;
-            out[i] = toFloat(finish(m2, N));
-        }
-        s.shift = shift;
-        s.s1 = s1;
-        s.s2 = s2;
-        s.sinceExact = sinceExact;
+        st.shift = s.shift;
+        std::copy(s.sums1, s.sums1 + 4, st.s1);
+        std::copy(s.sums2, s.sums2 + 4, st.s2);
+        st.sinceExact = s.sinceExact;
+        st.lastExact = s.lastExact;
+        varianceSegment<Finish>(x, out, s.out2, from, to, s.runStart, s.N, st);
+        s.shift = st.shift;
+        std::copy(st.s1, st.s1 + 4, s.sums1);
+        std::copy(st.s2, st.s2 + 4, s.sums2);
+        s.sinceExact = st.sinceExact;
+        s.lastExact = st.lastExact;
     });
 }
 
@@ -548,6 +778,17 @@ bool deferVariance(Call &c, Value *a, Value &r, int minimumN)
     if (!c.count(a, 1, N) || N < minimumN)
         return false;
     float *out = c.newSeries(r);
+    // A mean of the same data and window still waiting in the queue (BOLL's
+    // MA(C, M) before its STD(C, M)) comes from this kernel's sum instead.
+    if (Finish::kSquares) {
+        StreamNode *mean = c.ctx.stream.findQueued(varianceStretch<WindowMean>, a[0].data, N);
+        if (mean != nullptr) {
+            mean->kernel = varianceStretch<Finish>;
+            mean->out2 = mean->out;
+            mean->out = out;
+            return true;
+        }
+    }
     c.ctx.stream.add(c.ctx, varianceStretch<Finish>, a, 2, out).N = N;
     return true;
 }
@@ -618,9 +859,77 @@ void refStretch(StreamNode &s, int limit)
     s.done = limit;
 }
 
+// AVEDEV over bars [from, to) of a clean run that began at runStart (x
+// and out indexed by bar); sum carries the window's running sum from one
+// stretch to the next. The means of a block of bars come first (one
+// running sum), then the deviations of the block are summed window
+// position by window position across its bars, which vectorises and adds
+// each bar's terms in the window's order as a bar-by-bar loop would.
+VDZ_INLINE_LOOP void deviationSegmentLoop(const float *x, float *out, int from, int to, int runStart, int N,
+                                          double &sum)
+{
+    constexpr int kBlock = 256;
+    double mean[kBlock], dev[kBlock];
+    int i = from;
+    while (i < to) {
+        // Warm-up bars only add to the sum.
+        if (i - runStart < N - 1) {
+            sum += x[i];
+            out[i] = kInvalid;
+            ++i;
+            continue;
+        }
+        const int m = to - i < kBlock ? to - i : kBlock;
+        for (int j = 0; j < m; ++j) {
+            const int bar = i + j;
+            sum += x[bar];
+            if (bar - runStart >= N)
+                sum -= x[bar - N];
+            mean[j] = sum / N;
+            dev[j] = 0.0;
+        }
+        const float *window = x + i - N + 1;
+        for (int k = 0; k < N; ++k) {
+            for (int j = 0; j < m; ++j)  // vectorises
+                dev[j] += std::fabs(window[j + k] - mean[j]);
+        }
+        for (int j = 0; j < m; ++j)  // vectorises
+            out[i + j] = toFloat(dev[j] / N);
+        i += m;
+    }
+}
+
+#if VDZ_AVX2
+VDZ_TARGET_AVX2 void deviationSegmentAvx2(const float *x, float *out, int from, int to, int runStart, int N,
+                                          double &sum)
+{
+    deviationSegmentLoop(x, out, from, to, runStart, N, sum);
+}
+#endif
+
+void deviationSegment(const float *x, float *out, int from, int to, int runStart, int N, double &sum)
+{
+#if VDZ_AVX2
+    if (hasAvx2()) {
+        deviationSegmentAvx2(x, out, from, to, runStart, N, sum);
+        return;
+    }
+#endif
+    deviationSegmentLoop(x, out, from, to, runStart, N, sum);
+}
+
+// deviationSegment, a stretch at a time.
+void deviationStretch(StreamNode &s, int limit)
+{
+    const float *x = s.in[0];
+    float *out = s.out;
+    runsStretch(s, limit, [&](int) { s.sum = 0.0; },
+                [&](int from, int to) { deviationSegment(x, out, from, to, s.runStart, s.N, s.sum); });
+}
+
 }  // namespace
 
-bool deferMa(Call &c, Value *a, Value &r) { return deferSliding<Identity, MeanOf>(c, a, r, false); }
+bool deferMa(Call &c, Value *a, Value &r) { return deferVariance<WindowMean>(c, a, r, 1); }
 bool deferSum(Call &c, Value *a, Value &r) { return deferSliding<Identity, SumOf>(c, a, r, true); }
 bool deferCount(Call &c, Value *a, Value &r) { return deferSliding<NonZero, CountOf>(c, a, r, true); }
 bool deferEvery(Call &c, Value *a, Value &r) { return deferSliding<NonZero, AllOf>(c, a, r, true); }
@@ -629,6 +938,17 @@ bool deferStd(Call &c, Value *a, Value &r) { return deferVariance<SampleDeviatio
 bool deferStdp(Call &c, Value *a, Value &r) { return deferVariance<PopulationDeviation>(c, a, r, 1); }
 bool deferVar(Call &c, Value *a, Value &r) { return deferVariance<SampleVariance>(c, a, r, 2); }
 bool deferVarp(Call &c, Value *a, Value &r) { return deferVariance<PopulationVariance>(c, a, r, 1); }
+bool deferAvedev(Call &c, Value *a, Value &r)
+{
+    if (a[0].kind != Kind::Series || a[1].kind != Kind::Number || !isValid(a[1].number) || !(a[1].number >= 0.0f))
+        return false;
+    int N;
+    if (!c.count(a, 1, N) || N == 0)
+        return false;
+    float *out = c.newSeries(r);
+    c.ctx.stream.add(c.ctx, deviationStretch, a, 2, out).N = N;
+    return true;
+}
 bool deferHhv(Call &c, Value *a, Value &r) { return deferExtreme<true>(c, a, r); }
 bool deferLlv(Call &c, Value *a, Value &r) { return deferExtreme<false>(c, a, r); }
 bool deferRef(Call &c, Value *a, Value &r)
@@ -643,9 +963,13 @@ bool deferRef(Call &c, Value *a, Value &r)
     return true;
 }
 
-// MA(X, N): mean of the window. N = 0: no value. N may be a series.
+// MA(X, N): mean of the window. N = 0: no value. N may be a series. With
+// a number N it is the variance kernel's shifted sum (so BOLL's MA and STD
+// can share one).
 bool fnMa(Call &c, Value *a, Value &r)
 {
+    if (a[1].kind == Kind::Number)
+        return varianceFamily(c, a, r, 1, WindowMean{});
     return sumFamily(c, a, r, false, identity, MeanOf{});
 }
 // SUM(X, N): sum of the window. N = 0: every bar so far. N may be a series.
@@ -716,23 +1040,9 @@ bool fnAvedev(Call &c, Value *a, Value &r)
         return true;
     }
     forEachRun(x, n, out, false, [&](int begin, int len) {
-        const float *v = x + begin;
         double sum = 0.0;
-        for (int j = 0; j < len; ++j) {
-            sum += v[j];
-            if (j >= N)
-                sum -= v[j - N];
-            if (j < N - 1) {
-                out[begin + j] = kInvalid;
-                continue;
-            }
-            const double mean = sum / N;
-            double dev = 0.0;
-            for (int k = j - N + 1; k <= j; ++k)
-                dev += std::fabs(v[k] - mean);
-            out[begin + j] = toFloat(dev / N);
-        }
-    });
+        deviationSegment(x, out, begin, begin + len, begin, N, sum);
+    }, a[0].knownStart());
     return true;
 }
 
