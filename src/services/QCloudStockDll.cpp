@@ -60,8 +60,8 @@ int QCloudStockDll::callback(const CloudStockRecord* record) {
     QCloudStockDll& holder = instance();
     if (QThread::currentThread() == holder.thread()) return holder.takeRecord(*record);
     if (record->kind == CLOUD_STOCK_KIND_STOCKS) {
-        const auto picked = CloudStockRecordDecoder::pickedStocks(*record);
-        QMetaObject::invokeMethod(&holder, [picked] { instance().takeStocks(picked); }, Qt::QueuedConnection);
+        const auto stocks = CloudStockRecordDecoder::pickedStocks(*record);
+        QMetaObject::invokeMethod(&holder, [stocks] { instance().takeStocks(stocks); }, Qt::QueuedConnection);
         return 1;
     }
     if (record->kind == CLOUD_STOCK_KIND_ACTIONS) {
@@ -83,15 +83,16 @@ int QCloudStockDll::takeRecord(const CloudStockRecord& record) {
     }
 }
 
-int QCloudStockDll::takeStocks(const CloudStockRecordDecoder::PickedStocks& picked) {
-    if (picked.capped) emit message(kCappedMessage);
-    if (picked.codes.isEmpty()) {
+int QCloudStockDll::takeStocks(const CloudStockRecordDecoder::PickedStocks& stocks) {
+    if (stocks.capped) emit message(kCappedMessage);
+    if (stocks.codes.isEmpty()) {
         emit message(kNothingPickedMessage);
         return 0;
     }
     const QString name = groupNameNow();
-    CloudStockDocument::addGroup(name, name, picked.codes);
+    CloudStockDocument::addGroup(name, name, stocks.codes);
     announceChange();
+    emit picked(name);
     return 1;
 }
 

@@ -16,7 +16,8 @@
 // It opens the tool and takes what the tool hands back through `callback`:
 //   kind 0, picked securities: a new group at the head of the cloud-stock
 //     document, named by the China time of the pick "%y/%m/%d %H:%M:%S"
-//     (at most 500 securities; none adds nothing), then dataChange();
+//     (at most 500 securities; none adds nothing), then dataChange() and
+//     picked(id);
 //   kind 1, strategy actions: when the user holds the right "CND-" + id for
 //     every "TS-" strategy, one syncActionCmd("id|period|args") per item;
 //     otherwise nothing is passed on;
@@ -53,12 +54,14 @@ signals:
     void dataChange();
     void syncActionCmd(const QString& str);
     void message(const QString& text);
+    // A pick became the group `group_id` (after its dataChange).
+    void picked(const QString& group_id);
 
 private:
     QCloudStockDll();
 
     int takeRecord(const CloudStockRecord& record);
-    int takeStocks(const CloudStockRecordDecoder::PickedStocks& picked);
+    int takeStocks(const CloudStockRecordDecoder::PickedStocks& stocks);
     int takeActions(const QVector<CloudStockRecordDecoder::StrategyAction>& actions);
     static int answerQuery(const CloudStockRecord& record);
     static QString groupNameNow();

@@ -16,6 +16,7 @@ QCloudStockService::QCloudStockService(QObject* parent) : QObject(parent) {
     connect(&holder, &QCloudStockDll::dataChange, this, &QCloudStockService::onDataChange);
     connect(&holder, &QCloudStockDll::syncActionCmd, this, &QCloudStockService::onSyncActionCmd);
     connect(&holder, &QCloudStockDll::message, this, &QCloudStockService::showMessage);
+    connect(&holder, &QCloudStockDll::picked, this, &QCloudStockService::cloudStockPicked);
     CloudStockDocument::loadFile();
 }
 

@@ -14,7 +14,8 @@
 //
 // Signals, on every live instance: updateCloudStock() after each change of
 // the document made through any instance or by the tool (not after
-// fromJson, which only loads); updateActionCmd(str) for each strategy action
+// fromJson, which only loads); cloudStockPicked(id) after a pick became a
+// group; updateActionCmd(str) for each strategy action
 // the tool passes on; showMessage(text) for what the user must be told (the
 // service shows nothing itself).
 class QCloudStockService : public QObject {
@@ -56,6 +57,8 @@ signals:
     void updateCloudStock();
     void updateActionCmd(const QString& str);
     void showMessage(const QString& text);
+    // The tool's pick became the newest group, `group_id`.
+    void cloudStockPicked(const QString& group_id);
 
 public slots:
     void onDataChange();

@@ -96,12 +96,15 @@ TEST_F(QCloudStockServiceTest, APickBecomesTheNewestGroupNamedByChinaTimeAndIsSa
     QCloudStockService other;
     QSignalSpy updates(&other, &QCloudStockService::updateCloudStock);
     QSignalSpy messages(service.get(), &QCloudStockService::showMessage);
+    QSignalSpy picks(service.get(), &QCloudStockService::cloudStockPicked);
 
     // Only the first 6 bytes of a code count; the market is at byte 12.
     EXPECT_EQ(deliverStocks({stock("600519XY", 1), stock("000001", 2), stock("1A0001", 1)}), 1);
 
     EXPECT_EQ(layout(*service), "26/12/13 15:04:05=26/12/13 15:04:05:600519/1,000001/2,1A0001/1 | old=旧组:600000/1");
     EXPECT_EQ(updates.count(), 1);
+    ASSERT_EQ(picks.count(), 1);
+    EXPECT_EQ(picks.at(0).at(0).toString(), "26/12/13 15:04:05");
     EXPECT_EQ(messages.count(), 0);
     const QJsonObject saved = QJsonDocument::fromJson(fileText("DorivIrude.json")).object();
     EXPECT_EQ(saved, service->getJson());
