@@ -121,12 +121,24 @@ INSERT INTO notices (kind, title, content, url, author, publish_date, pop_date, 
  ('login', '欢迎使用金融终端', '本终端连接模拟交易所，全部行情由模拟撮合生成。自选股保存在服务器上，换机登录后自动同步。', '', '系统管理员', date('now', '+8 hours'), date('now', '+8 hours'), strftime('%s', 'now'));
 )SQL";
 
+const char* const kStrategiesV3 = R"SQL(
+CREATE TABLE strategies (
+    id          INTEGER PRIMARY KEY,
+    user_id     INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    name        TEXT NOT NULL,
+    definition  TEXT NOT NULL,
+    updated_at  INTEGER NOT NULL,
+    UNIQUE (user_id, name)
+);
+)SQL";
+
 }  // namespace
 
 const std::vector<SchemaMigrator::Migration>& SchemaMigrator::migrations() {
     static const std::vector<Migration> all = {
         {1, "users, permissions, sessions, watch-lists, actions, notices, marquee, quick bar", kSchemaV1},
         {2, "default quick bar, marquee and welcome notice", kContentV2},
+        {3, "saved stock-picking strategies", kStrategiesV3},
     };
     return all;
 }
