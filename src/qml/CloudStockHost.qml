@@ -19,7 +19,7 @@ Item {
     function open() {
         var opened = CloudStockTool.open(cloudStock, base)
         if (!opened)
-            console.warn("cloud stock: the picking tool is not installed")
+            host.message(CloudStockTool.TEXT_NOT_INSTALLED)
         return opened
     }
 

@@ -19,6 +19,7 @@ FocusScope {
     readonly property var currentGroup: groupIndex < groups.length ? groups[groupIndex] : null
     readonly property alias table: table
     readonly property alias editor: editor
+    readonly property alias notice: notice
 
     signal changeToMQView(var query)
     signal updateTabsUrl(string title, string url)
@@ -64,7 +65,10 @@ FocusScope {
     }
 
     function openTool() {
-        return CloudStockTool.open(cloudStock, base)
+        var opened = CloudStockTool.open(cloudStock, base)
+        if (!opened)
+            notice.show(CloudStockTool.TEXT_NOT_INSTALLED)
+        return opened
     }
 
     QBaseService {

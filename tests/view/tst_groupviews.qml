@@ -108,5 +108,12 @@ TestCase {
         var saved = JSON.parse(files.readFileDefaultPath("DorivIrude.json"))
         compare(saved.result.length, 1)
     }
+
+    function test_withoutThePickingToolTheUserIsTold() {
+        open("CloudStockView.qml", {})
+        mouseClick(findChild(view, "pickButton"))
+        tryVerify(function () { return view.notice.opened }, 5000)
+        compare(view.notice.text, "未找到选股工具，请重新安装本程序")
+    }
 }
 }
