@@ -20,7 +20,13 @@ const QString kCodes = QStringLiteral("codes");
 
 }  // namespace
 
+bool& CloudStockDocument::unsaved() {
+    static bool pending = false;
+    return pending;
+}
+
 void CloudStockDocument::loadFile() {
+    if (unsaved()) return;
     const HFileIO files;
     const QString name = QString::fromLatin1(kFileName);
     const QString text = files.readFileDefaultPath(name);
@@ -85,6 +91,6 @@ void CloudStockDocument::save() {
     const QString text = QString::fromUtf8(QJsonDocument(GroupDocument::cloudStock()).toJson(QJsonDocument::Compact));
     // On a failed write the edit stays in memory (HFileIO logged why) and
     // goes to the file with the next one.
-    HFileIO().writedFileDefaultPath(QString::fromLatin1(kFileName), text);
+    unsaved() = !HFileIO().writedFileDefaultPath(QString::fromLatin1(kFileName), text);
     fromJson(text);
 }

@@ -17,7 +17,8 @@ public:
     // file that holds no JSON object is copied aside to
     // "DorivIrude.json.corrupt" before any later save replaces it; the
     // document then stays as it was (the empty document if it was never
-    // loaded).
+    // loaded). While an edit could not be written, the file is older than
+    // the document and is not loaded, so the edit is not lost.
     static void loadFile();
 
     // Replaces the document when `json` is a JSON object; false otherwise.
@@ -35,4 +36,5 @@ private:
     static void replaceGroups(const QJsonArray& groups);
     static void save();
     static void setAsideUnreadableFile(const QString& path);
+    static bool& unsaved();
 };

@@ -193,6 +193,17 @@ TEST_F(QCloudStockServiceTest, TextThatIsNoJsonObjectIsKeptOutAndAnUnreadableFil
     EXPECT_EQ(fileText("DorivIrude.json.corrupt"), QByteArray("{broken")) << "kept before any save replaces it";
 }
 
+TEST_F(QCloudStockServiceTest, AnEditThatCouldNotBeWrittenIsNotLostToTheNextInstance) {
+    ASSERT_TRUE(QDir().mkpath(filePath("DorivIrude.json")));  // a directory: no file can be written there
+    service->addGroup("kept", "未写入", QVariantList{});
+    QCloudStockService later;
+    EXPECT_EQ(layout(later), "kept=未写入:");
+
+    ASSERT_TRUE(QDir(filePath("DorivIrude.json")).removeRecursively());
+    service->editGroup("kept", "已写入");
+    EXPECT_EQ(QJsonDocument::fromJson(fileText("DorivIrude.json")).object(), service->getJson());
+}
+
 TEST_F(QCloudStockServiceTest, StrategyActionsPassOnlyWithEveryRightGranted) {
     QBaseService::setToday(QDate(2026, 12, 13));
     QBaseService().setLoginInfo(QJsonDocument::fromJson(R"({"permission":[
