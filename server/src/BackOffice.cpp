@@ -15,6 +15,7 @@
 #include "SessionStore.h"
 #include "SqliteTransaction.h"
 #include "Universe.h"
+#include "StrategyApi.h"
 #include "WatchListApi.h"
 
 #include <cstdio>
@@ -99,10 +100,12 @@ int BackOffice::start() {
                        config_.baseUrl(port_)});
     accountApi_ = std::make_unique<AccountApi>(*context_);
     watchListApi_ = std::make_unique<WatchListApi>(*context_);
+    strategyApi_ = std::make_unique<StrategyApi>(*context_);
     contentApi_ = std::make_unique<ContentApi>(*context_);
     infoPages_ = std::make_unique<InfoPages>(*context_);
     accountApi_->registerRoutes(*http_);
     watchListApi_->registerRoutes(*http_);
+    strategyApi_->registerRoutes(*http_);
     contentApi_->registerRoutes(*http_);
     infoPages_->registerRoutes(*http_);
 

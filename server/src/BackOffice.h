@@ -17,6 +17,7 @@ class InfoPages;
 class ListeningServer;
 class SessionActivity;
 class Universe;
+class StrategyApi;
 class WatchListApi;
 struct ApiContext;
 
@@ -55,6 +56,7 @@ private:
     std::unique_ptr<ApiContext> context_;
     std::unique_ptr<AccountApi> accountApi_;
     std::unique_ptr<WatchListApi> watchListApi_;
+    std::unique_ptr<StrategyApi> strategyApi_;
     std::unique_ptr<ContentApi> contentApi_;
     std::unique_ptr<InfoPages> infoPages_;
     std::unique_ptr<ListeningServer> http_;

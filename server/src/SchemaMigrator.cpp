@@ -145,6 +145,18 @@ INSERT INTO news (title, source, published_at, body) VALUES
   '本终端连接的是模拟交易所，全部行情由模拟撮合生成，与真实市场无关，仅供演示与测试，不构成任何投资建议。');
 )SQL";
 
+// Saved stock-picking strategies, one set per account.
+const char* const kStrategiesV4 = R"SQL(
+CREATE TABLE strategies (
+    id          INTEGER PRIMARY KEY,
+    user_id     INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    name        TEXT NOT NULL,
+    definition  TEXT NOT NULL,
+    updated_at  INTEGER NOT NULL,
+    UNIQUE (user_id, name)
+);
+)SQL";
+
 }  // namespace
 
 const std::vector<SchemaMigrator::Migration>& SchemaMigrator::migrations() {
@@ -152,6 +164,7 @@ const std::vector<SchemaMigrator::Migration>& SchemaMigrator::migrations() {
         {1, "users, permissions, sessions, watch-lists, actions, notices, marquee, quick bar", kSchemaV1},
         {2, "default quick bar, marquee and welcome notice", kContentV2},
         {3, "news items", kNewsV3},
+        {4, "saved stock-picking strategies", kStrategiesV4},
     };
     return all;
 }

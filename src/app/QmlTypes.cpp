@@ -25,7 +25,9 @@
 #include "models/TableModel.h"
 #include "paint/CPaintBoard.h"
 #include "quote/ServerStateModel.h"
+#include "services/QCloudStockService.h"
 #include "services/QMyStockService.h"
+#include "services/QStockPoolService.h"
 #include "util/HDatetime.h"
 #include "util/HFileIO.h"
 #include "util/HRoute.h"
@@ -63,6 +65,8 @@ void registerQmlTypes() {
     qmlRegisterType<TitleBar>("TitleBar", 1, 0, "TitleBar");
     qmlRegisterType<TableModel>("TableModel", 1, 0, "TableModel");
     qmlRegisterType<QMyStockService>("QMyStockService", 1, 0, "QMyStockService");
+    qmlRegisterType<QCloudStockService>("QCloudStockService", 1, 0, "QCloudStockService");
+    qmlRegisterType<QStockPoolService>("QStockPoolService", 1, 0, "QStockPoolService");
 
     // Outside the table: the painted body of the quote tables.
     qmlRegisterType<QTableBodyView>("QTableBodyView", 1, 0, "QTableBodyView");

@@ -31,8 +31,11 @@ Window {
     // A notice window was opened.
     signal noticeShown(var window)
 
-    // Opens or activates the view for `url`.
+    // Opens or activates the view for `url`; a "cloudstock" route opens the
+    // picking tool instead.
     function onChangedTabView(title, url, fixed) {
+        if (Router.isCloudStock(hroute.getRoute(String(url))))
+            return cloudStockHost.open() ? tabView.currentView : null
         return tabView.onAddModel(title, url, fixed === true)
     }
 
@@ -253,6 +256,16 @@ Window {
 
     QMsgBox {
         id: msgBox
+    }
+
+    CloudStockHost {
+        id: cloudStockHost
+        onMessage: msgBox.show(text, null)
+        onPicked: {
+            var view = mainWindow.onChangedTabView("云选股", Router.CLOUD_STOCK_VIEW_URL, false)
+            if (view && typeof view.showGroup === "function")
+                view.showGroup(0)
+        }
     }
 
     // Edges for resizing the frameless window.

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
 
 #include <cstring>
 
@@ -11,6 +13,7 @@ const QString kResult = QStringLiteral("result");
 const QString kCodes = QStringLiteral("codes");
 const QString kCode = QStringLiteral("code");
 const QString kMarketId = QStringLiteral("market_id");
+const QString kGroupId = QStringLiteral("group_id");
 
 // The same reading of `market_id` as the watch-list service's.
 int marketOf(const QJsonValue& marketId) {
@@ -56,4 +59,30 @@ std::optional<std::vector<QuoteCodeKey>> GroupDocument::groupKeys(const QJsonObj
         keys.push_back(key);
     }
     return keys;
+}
+
+QString GroupDocument::emptyDocumentText() { return QStringLiteral(R"({"code":"0000","msg":"success","result":[]})"); }
+
+std::optional<QJsonObject> GroupDocument::parseObject(const QString& json) {
+    QJsonParseError error{};
+    const QJsonDocument parsed = QJsonDocument::fromJson(json.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !parsed.isObject()) return std::nullopt;
+    return parsed.object();
+}
+
+QJsonArray GroupDocument::groupsOf(const QJsonObject& document) { return document.value(kResult).toArray(); }
+
+int GroupDocument::indexOfGroup(const QJsonArray& groups, const QString& group_id) {
+    for (int i = 0; i < groups.size(); ++i) {
+        const QJsonValue id = groups.at(i).toObject().value(kGroupId);
+        if (id.isString() && id.toString() == group_id) return i;
+    }
+    return -1;
+}
+
+QVariant GroupDocument::codesOfGroup(const QJsonObject& document, const QString& group_id) {
+    const QJsonArray groups = groupsOf(document);
+    const int index = indexOfGroup(groups, group_id);
+    if (index < 0) return QVariant();
+    return QVariant(groups.at(index).toObject().value(kCodes).toArray());
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QString>
+#include <QVariant>
 
 #include <optional>
 #include <vector>
@@ -29,6 +32,20 @@ public:
     // A code longer than a key's 16 bytes is left out; a `market_id` that is
     // no decimal text counts as market 0.
     static std::optional<std::vector<QuoteCodeKey>> groupKeys(const QJsonObject& document, int index);
+
+    // The text a service loads when its file is empty or missing:
+    // {"code":"0000","msg":"success","result":[]}.
+    static QString emptyDocumentText();
+    // The object `json` holds at its top level; no value for text that is
+    // not JSON or holds anything else.
+    static std::optional<QJsonObject> parseObject(const QString& json);
+    // The `result` array of `document`.
+    static QJsonArray groupsOf(const QJsonObject& document);
+    // Position of the first group whose `group_id` is the text `group_id`
+    // (a numeric id never matches); -1 when there is none.
+    static int indexOfGroup(const QJsonArray& groups, const QString& group_id);
+    // The `codes` of that group; an invalid value when there is none.
+    static QVariant codesOfGroup(const QJsonObject& document, const QString& group_id);
 
 private:
     static QJsonObject& stockPoolDocument();

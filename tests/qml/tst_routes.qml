@@ -57,6 +57,18 @@ TestCase {
         compare(JSON.stringify(decision), JSON.stringify(data.expected))
     }
 
+    function test_isCloudStock_data() {
+        return [
+            { tag: "the picking tool", url: "app://cloudstock/open?id=1", expected: true },
+            { tag: "the results view", url: "app://qml/qml/CloudStockView.qml", expected: false },
+            { tag: "a web page", url: "https://cloudstock.example.com/", expected: false }
+        ]
+    }
+
+    function test_isCloudStock(data) {
+        compare(Router.isCloudStock(hroute.getRoute(data.url)), data.expected)
+    }
+
     function test_mqViewUrl_data() {
         return [
             { tag: "chart defaults to mline", query: { "code": "600000", "market": 1, "name": "浦发银行" },

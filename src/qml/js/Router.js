@@ -6,6 +6,7 @@
 
 var MQVIEW_PATH = "/qml/MQView.qml"
 var MQVIEW_URL = "app://qml/qml/MQView.qml"
+var CLOUD_STOCK_VIEW_URL = "app://qml/qml/CloudStockView.qml"
 var DEFAULT_SECURITY = { "code": "1A0001", "market": "1", "name": "上证指数" }
 
 // What the tab view does with `route`, given the routes of its open tabs
@@ -38,6 +39,12 @@ function resolve(route, tabRoutes, current) {
     if (route.scheme === "http" || route.scheme === "https")
         return { "action": "openBrowser" }
     return { "action": "ignore" }
+}
+
+// The "cloudstock" host names the picking tool, which the main window opens
+// (the tab view ignores it).
+function isCloudStock(route) {
+    return route !== null && route !== undefined && route.host === "cloudstock"
 }
 
 // The current tab first, then from the last tab backwards.
