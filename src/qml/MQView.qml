@@ -4,6 +4,7 @@ import QMyStockService 1.0
 import MQModel 1.0
 import MultiStockModel 1.0
 import PriceModel 1.0
+import QDetailedModel 1.0
 import HFileIO 1.0
 import TimeBar 1.0
 import "theme"
@@ -485,6 +486,10 @@ FocusScope {
     Keys.onPressed: {
         if (event.modifiers & (Qt.ControlModifier | Qt.AltModifier))
             return
+        if (detailShown && fullTicks.handleKey(event.key)) {
+            event.accepted = true
+            return
+        }
         if (handleChartKey(event.key))
             event.accepted = true
     }
@@ -507,6 +512,10 @@ FocusScope {
         onDataChange: mqView.listedOrigin = mqView.originId
     }
     PriceModel { id: priceModel }
+    QDetailedModel {
+        id: detailModel
+        Component.onCompleted: bindDataSignal(mqModel)
+    }
     Component.onCompleted: priceModel.bindDataSignal(mqModel)
     QMyStockService { id: myStock }
 
@@ -671,25 +680,35 @@ FocusScope {
             securityName: mqView.securityName
             code: mqView.code
         }
+        TickListView {
+            objectName: "sideTicks"
+            width: parent.width
+            height: Math.max(0, sideArea.height - priceBoard.height - sideTips.height)
+            source: detailModel
+            style: 1
+            rowHeight: 20
+        }
+        StockTipList {
+            id: sideTips
+            objectName: "sideTips"
+            width: parent.width
+            height: 120
+            code: mqView.code
+            market: mqView.market
+            rowHeight: 20
+            onOpenSecurity: mqView.changeToMQView(query)
+        }
     }
 
-    Rectangle {
-        id: detailArea
+    // "01" / 成交明细: the day's trades over the chart area.
+    TickListView {
+        id: fullTicks
         objectName: "detailArea"
         visible: mqView.detailShown
-        anchors.top: sideArea.top
-        anchors.topMargin: priceBoard.height
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        width: sideArea.width
-        color: Theme.panel
-        Text {
-            anchors.centerIn: parent
-            text: "成交明细"
-            color: Theme.textMuted
-            font.family: Theme.fontFamily
-            font.pixelSize: Theme.fontNormal
-        }
+        anchors.fill: chartArea
+        z: 8
+        source: detailModel
+        style: 0
     }
 
     PanelMenu {

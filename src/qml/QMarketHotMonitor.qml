@@ -1,0 +1,64 @@
+import QtQuick 2.15
+import "theme"
+import "chart"
+
+// 短线精灵: the short-term movers of the whole market as they happen (large
+// orders, rapid moves, limits, new highs and lows, volume surges), newest
+// last, in four column groups. Click selects; double-click opens the
+// security.
+FocusScope {
+    id: monitor
+
+    signal changeToMQView(var query)
+    signal updateTabsUrl(string title, string url)
+
+    function setQuery(q) {
+    }
+
+    function updateQuery(q) {
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.background
+    }
+
+    Rectangle {
+        id: titleBar
+        width: parent.width
+        height: 28
+        color: Theme.panel
+        Text {
+            x: 10
+            anchors.verticalCenter: parent.verticalCenter
+            text: "短线精灵"
+            color: Theme.accent
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.fontLarge
+            font.bold: true
+        }
+        Text {
+            objectName: "hotCount"
+            anchors.right: parent.right
+            anchors.rightMargin: 10
+            anchors.verticalCenter: parent.verticalCenter
+            text: tips.count > 0 ? "共 " + tips.count + " 条" + (tips.following ? "" : "  (已暂停跟随，滚动到底部恢复)")
+                                 : "等待行情提示…"
+            color: Theme.textDim
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.fontSmall
+        }
+    }
+
+    StockTipList {
+        id: tips
+        objectName: "hotTips"
+        anchors.top: titleBar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        style: 0
+        pageSize: 1000
+        onOpenSecurity: monitor.changeToMQView(query)
+    }
+}

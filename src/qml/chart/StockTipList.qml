@@ -1,0 +1,106 @@
+import QtQuick 2.15
+import MQModel 1.0
+import QStockTipModel 1.0
+import QStockTipView 1.0
+
+// A live list of stock tips painted by a QStockTipView: the tips of one
+// security (code and market set) or of the whole market (code empty). It
+// follows the newest tip unless the user scrolled back. Click selects a row;
+// double-click asks to open the row's security.
+Item {
+    id: tipList
+
+    property string code: ""
+    property int market: 0
+    property int style: 1
+    property int rowHeight: 25
+    property int pageSize: 200
+    property bool following: true
+    readonly property alias count: tipModel.count
+    readonly property alias model: tipModel
+
+    // The security of a double-clicked row: {code, market, name}.
+    signal openSecurity(var query)
+
+    function subscribe() {
+        hub.cancelStockTip()
+        tipModel.clearData()
+        following = true
+        if (code.length > 0)
+            hub.getStockTipData(code, market, pageSize)
+        else
+            hub.getStockTipData(0, pageSize)
+    }
+
+    function lastFirst() {
+        return Math.max(0, tipModel.count - view.rowsPerPage())
+    }
+
+    function refresh() {
+        if (following || view.getFirstIndex() > lastFirst())
+            view.setFirstIndex(lastFirst())
+        view.update()
+    }
+
+    function scrollTo(first) {
+        var last = lastFirst()
+        var f = Math.max(0, Math.min(Math.round(first), last))
+        view.setFirstIndex(f)
+        following = f >= last
+        view.update()
+    }
+
+    function itemAt(index) {
+        return { code: String(tipModel.getItem(index, tipModel.getRole("code"))),
+                 market: Number(tipModel.getItem(index, tipModel.getRole("market"))),
+                 name: String(tipModel.getItem(index, tipModel.getRole("name"))) }
+    }
+
+    onCodeChanged: subscribe()
+    onMarketChanged: subscribe()
+    Component.onCompleted: {
+        tipModel.bindDataSignal(hub)
+        subscribe()
+    }
+
+    MQModel { id: hub }
+    QStockTipModel {
+        id: tipModel
+        onDataUpdated: tipList.refresh()
+    }
+
+    QStockTipView {
+        id: view
+        objectName: "stockTipView"
+        anchors.fill: parent
+        Component.onCompleted: {
+            setModel(tipModel)
+            setStyle(tipList.style)
+            setRowHeight(tipList.rowHeight)
+        }
+        onWidthChanged: tipList.refresh()
+        onHeightChanged: tipList.refresh()
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        onClicked: {
+            var index = view.indexAt(mouse.x, mouse.y)
+            if (index >= 0)
+                tipModel.selectIndex = index
+        }
+        onDoubleClicked: {
+            var index = view.indexAt(mouse.x, mouse.y)
+            if (index < 0)
+                return
+            tipModel.selectIndex = index
+            var item = tipList.itemAt(index)
+            if (item.code.length > 0)
+                tipList.openSecurity(item)
+        }
+        onWheel: {
+            var notches = wheel.angleDelta.y / 120
+            tipList.scrollTo(view.getFirstIndex() - Math.round(notches * 3))
+        }
+    }
+}
