@@ -113,7 +113,10 @@ void QStockTipView::paint(QPainter* painter) {
         const QColor colour(item->text_color);
         painter->setPen(colour);
         painter->drawText(QRect(gx + 3 * s, y, 2 * s, m_rowHeight), Qt::AlignLeft | Qt::AlignVCenter, item->tip);
-        painter->drawText(QRect(gx + 5 * s, y, s, m_rowHeight), Qt::AlignRight | Qt::AlignVCenter, item->val);
+        // A value wider than its column (a narrow side list) runs into the
+        // tip column's free space instead of losing its leading digits.
+        painter->drawText(QRect(gx + 5 * s, y, s, m_rowHeight), Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip,
+                          item->val);
         y += m_rowHeight;
         if (m_style == 0 && y > h - m_rowHeight) {
             gx += w;

@@ -692,7 +692,8 @@ FocusScope {
             id: sideTips
             objectName: "sideTips"
             width: parent.width
-            height: 120
+            height: 142
+            title: "短线精灵"
             code: mqView.code
             market: mqView.market
             rowHeight: 20

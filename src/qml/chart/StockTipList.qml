@@ -2,6 +2,7 @@ import QtQuick 2.15
 import MQModel 1.0
 import QStockTipModel 1.0
 import QStockTipView 1.0
+import "../theme"
 
 // A live list of stock tips painted by a QStockTipView: the tips of one
 // security (code and market set) or of the whole market (code empty). It
@@ -16,6 +17,8 @@ Item {
     property int rowHeight: 25
     property int pageSize: 200
     property bool following: true
+    // A caption row above the list when not empty.
+    property string title: ""
     readonly property alias count: tipModel.count
     readonly property alias model: tipModel
 
@@ -69,10 +72,29 @@ Item {
         onDataUpdated: tipList.refresh()
     }
 
+    Rectangle {
+        id: caption
+        visible: tipList.title.length > 0
+        width: parent.width
+        height: visible ? 22 : 0
+        color: Theme.panelRaised
+        Text {
+            x: 6
+            anchors.verticalCenter: parent.verticalCenter
+            text: tipList.title
+            color: Theme.textDim
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.fontSmall
+        }
+    }
+
     QStockTipView {
         id: view
         objectName: "stockTipView"
-        anchors.fill: parent
+        anchors.top: caption.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
         Component.onCompleted: {
             setModel(tipModel)
             setStyle(tipList.style)
@@ -83,7 +105,7 @@ Item {
     }
 
     MouseArea {
-        anchors.fill: parent
+        anchors.fill: view
         onClicked: {
             var index = view.indexAt(mouse.x, mouse.y)
             if (index >= 0)
