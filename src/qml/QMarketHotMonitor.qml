@@ -5,7 +5,8 @@ import "chart"
 // 短线精灵: the short-term movers of the whole market as they happen (large
 // orders, rapid moves, limits, new highs and lows, volume surges), newest
 // last, in four column groups. Click selects; double-click opens the
-// security.
+// security; the wheel, PageUp/PageDown and Home/End scroll, and the list
+// follows the newest tips again once scrolled to the end.
 FocusScope {
     id: monitor
 
@@ -16,6 +17,11 @@ FocusScope {
     }
 
     function updateQuery(q) {
+    }
+
+    Keys.onPressed: {
+        if (tips.handleKey(event.key))
+            event.accepted = true
     }
 
     Rectangle {

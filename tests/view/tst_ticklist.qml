@@ -131,6 +131,18 @@ TestCase {
         compare(query.code, String(tips.model.getItem(first, 2)))
         compare(query.market, Number(tips.model.getItem(first, 3)))
         verify(query.code.length > 0)
+
+        // The keys scroll a list longer than a page; the end follows again.
+        tryVerify(function () { return tips.count > view.rowsPerPage() }, 15000, "more tips than a page")
+        monitor.forceActiveFocus()
+        keyClick(Qt.Key_Home)
+        compare(view.getFirstIndex(), 0)
+        verify(!tips.following)
+        keyClick(Qt.Key_PageDown)
+        compare(view.getFirstIndex(), Math.min(view.rowsPerPage(), tips.count - view.rowsPerPage()))
+        keyClick(Qt.Key_End)
+        verify(tips.following)
+        compare(view.getFirstIndex(), tips.count - view.rowsPerPage())
     }
 }
 }

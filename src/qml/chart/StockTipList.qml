@@ -53,6 +53,26 @@ Item {
         view.update()
     }
 
+    // PageUp/PageDown page through the tips, Home and End go to the first
+    // and newest. Answers whether the key was taken.
+    function handleKey(key) {
+        switch (key) {
+        case Qt.Key_PageUp:
+            scrollTo(view.getFirstIndex() - view.rowsPerPage())
+            return true
+        case Qt.Key_PageDown:
+            scrollTo(view.getFirstIndex() + view.rowsPerPage())
+            return true
+        case Qt.Key_Home:
+            scrollTo(0)
+            return true
+        case Qt.Key_End:
+            scrollTo(tipModel.count)
+            return true
+        }
+        return false
+    }
+
     function itemAt(index) {
         return { code: String(tipModel.getItem(index, tipModel.getRole("code"))),
                  market: Number(tipModel.getItem(index, tipModel.getRole("market"))),
@@ -122,7 +142,8 @@ Item {
         }
         onWheel: {
             var notches = wheel.angleDelta.y / 120
-            tipList.scrollTo(view.getFirstIndex() - Math.round(notches * 3))
+            var step = tipList.style === 0 ? view.rowsPerPage() / 4 : 3
+            tipList.scrollTo(view.getFirstIndex() - Math.round(notches * step))
         }
     }
 }
