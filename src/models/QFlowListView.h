@@ -19,7 +19,8 @@ class QPageModelSorter;
 // row height does not repaint; the owner calls update() when the window or
 // the data changed. Input is the owner's: indexAt() maps a point to a row.
 //
-// Times are China time. Painting allocates nothing per row.
+// Times are China time. Painting reuses its text buffers, so it makes no
+// allocation of its own per row.
 class QFlowListView : public QQuickPaintedItem {
     Q_OBJECT
 public:

@@ -127,6 +127,7 @@ FocusScope {
         mqModel.cancelMinute(0)
         mqModel.cancelPrice()
         mqModel.cancelDetail()
+        detailModel.clearData()
         if (code.length === 0)
             return
         if (layout === null)

@@ -2,7 +2,8 @@ import QtQuick 2.15
 import "theme"
 import "chart"
 
-// 短线精灵: the short-term movers of the whole market as they happen (large
+// 短线精灵: the short-term movers of the whole market (or of the security
+// the query names) as they happen (large
 // orders, rapid moves, limits, new highs and lows, volume surges), newest
 // last, in four column groups. Click selects; double-click opens the
 // security; the wheel, PageUp/PageDown and Home/End scroll, and the list
@@ -13,10 +14,16 @@ FocusScope {
     signal changeToMQView(var query)
     signal updateTabsUrl(string title, string url)
 
+    // Without a code: the whole market; with code and market: that security.
     function setQuery(q) {
+        var query = q || {}
+        var market = parseInt(query.market, 10)
+        tips.market = isNaN(market) ? 0 : market
+        tips.code = query.code !== undefined ? String(query.code) : ""
     }
 
     function updateQuery(q) {
+        setQuery(q)
     }
 
     Keys.onPressed: {

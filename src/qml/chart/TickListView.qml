@@ -101,6 +101,10 @@ Item {
                 tickList.following = true
             tickList.refresh()
         }
+        function onModelReset() {
+            tickList.following = true
+            tickList.refresh()
+        }
     }
 
     MouseArea {
