@@ -487,6 +487,11 @@ FocusScope {
     Keys.onPressed: {
         if (event.modifiers & (Qt.ControlModifier | Qt.AltModifier))
             return
+        if (detailShown && event.key === Qt.Key_Escape) {
+            applyQuery({ chart: "detail" })  // closes the full trade list
+            event.accepted = true
+            return
+        }
         if (detailShown && fullTicks.handleKey(event.key)) {
             event.accepted = true
             return

@@ -111,6 +111,12 @@ TestCase {
 
         view.updateQuery({ chart: "detail" })
         verify(!full.visible, "01 again closes it")
+        view.updateQuery({ chart: "detail" })
+        verify(full.visible)
+        keyClick(Qt.Key_Escape)
+        verify(!full.visible, "Escape closes it")
+        keyClick(Qt.Key_Escape)
+        verify(!full.visible)
     }
 
     function test_moversListFillsAndOpensASecurity() {
