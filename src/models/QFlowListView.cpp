@@ -18,21 +18,19 @@ const QColor kGridLine(38, 43, 50);
 const QColor kSelected(34, 50, 79);
 const QColor kText(255, 255, 255);
 const QColor kVolume(255, 128, 0);
-const QColor kRise(0xFF, 0x3D, 0x3D);
-const QColor kFall(0x0F, 0xC3, 0x51);
-const QColor kFlat(0xFF, 0xFF, 0xFF);
 constexpr int kFullViewGroups = 4;
 
+// The rules of HUtil::getPriceColor and getWindColor, in the chart colours.
 const QColor& priceColour(float price, float preClose) {
-    if (price > preClose) return kRise;
-    if (price != preClose && price != 0.0f) return kFall;
-    return kFlat;
+    if (price > preClose) return ChartPaintStyle::rising();
+    if (price != preClose && price != 0.0f) return ChartPaintStyle::falling();
+    return ChartPaintStyle::flat();
 }
 
 const QColor& flagColour(char flag) {
-    if (flag == 'B') return kRise;
-    if (flag == 'S') return kFall;
-    return kFlat;
+    if (flag == 'B') return ChartPaintStyle::rising();
+    if (flag == 'S') return ChartPaintStyle::falling();
+    return ChartPaintStyle::flat();
 }
 
 // Writes `length` ASCII bytes and an optional suffix into `out`, reusing its

@@ -20,7 +20,8 @@ class QPageModelSorter;
 // the data changed. Input is the owner's: indexAt() maps a point to a row.
 //
 // Times are China time. Painting reuses its text buffers, so it makes no
-// allocation of its own per row.
+// allocation of its own per row. GUI thread only; the sorter is borrowed
+// (a model deleted before the view leaves the view without a model).
 class QFlowListView : public QQuickPaintedItem {
     Q_OBJECT
 public:

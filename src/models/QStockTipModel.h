@@ -14,12 +14,15 @@
 //
 // The quote engine sends each batch of new tips together with the tips of
 // the batch's first second it sent before, so a batch replaces every stored
-// tip from that second on.
+// tip from that second on. The slot runs on the GUI thread while the quote
+// engine thread waits; every record is copied before it returns.
 class QStockTipModel : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(int selectIndex READ selectIndex WRITE setSelectIndex NOTIFY selectIndexChanged)
     Q_PROPERTY(int count READ count NOTIFY dataUpdated)
 public:
+    // Fixed numbers the views read through getRole()/getItem() (they overlap
+    // Qt's display roles on purpose: no view uses those).
     enum Role { TimeRole = 1, CodeRole, MarketRole, NameRole, TipRole, ValRole, TextColorRole };
 
     struct Item {

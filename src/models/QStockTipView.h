@@ -13,7 +13,8 @@ class QStockTipModel;
 // owner's: a row is y div getRowHeight() (indexAt() for both styles). A
 // long list is scrolled by its owner through setFirstIndex(): in arrival
 // order the newest tips come last, and a list that always began with the
-// first tip of the day would hide every new one.
+// first tip of the day would hide every new one. GUI thread only; the model
+// is borrowed.
 // Times are China time.
 class QStockTipView : public QQuickPaintedItem {
     Q_OBJECT
