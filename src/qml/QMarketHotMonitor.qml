@@ -71,6 +71,7 @@ FocusScope {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         style: 0
+        wholeMarket: true
         pageSize: 1000
         onOpenSecurity: monitor.changeToMQView(query)
     }

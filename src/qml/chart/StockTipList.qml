@@ -5,7 +5,8 @@ import QStockTipView 1.0
 import "../theme"
 
 // A live list of stock tips painted by a QStockTipView: the tips of one
-// security (code and market set) or of the whole market (code empty). It
+// security (code and market set) or, with wholeMarket, of the whole market
+// while no code is set (without it an empty code lists nothing). It
 // follows the newest tip unless the user scrolled back. Click selects a row;
 // double-click asks to open the row's security.
 Item {
@@ -13,6 +14,7 @@ Item {
 
     property string code: ""
     property int market: 0
+    property bool wholeMarket: false
     property int style: 1
     property int rowHeight: 25
     property int pageSize: 200
@@ -31,7 +33,7 @@ Item {
         following = true
         if (code.length > 0)
             hub.getStockTipData(code, market, pageSize)
-        else
+        else if (wholeMarket)
             hub.getStockTipData(0, pageSize)
     }
 
@@ -79,11 +81,13 @@ Item {
                  name: String(tipModel.getItem(index, tipModel.getRole("name"))) }
     }
 
-    onCodeChanged: subscribe()
-    onMarketChanged: subscribe()
+    // Code and market change together: one subscription for both.
+    onCodeChanged: Qt.callLater(subscribe)
+    onMarketChanged: Qt.callLater(subscribe)
+    onWholeMarketChanged: Qt.callLater(subscribe)
     Component.onCompleted: {
         tipModel.bindDataSignal(hub)
-        subscribe()
+        Qt.callLater(subscribe)
     }
 
     MQModel { id: hub }
