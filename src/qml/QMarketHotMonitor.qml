@@ -55,7 +55,7 @@ FocusScope {
             anchors.right: parent.right
             anchors.rightMargin: 10
             anchors.verticalCenter: parent.verticalCenter
-            text: tips.count > 0 ? "共 " + tips.count + " 条" + (tips.following ? "" : "  (已暂停跟随，滚动到底部恢复)")
+            text: tips.count > 0 ? "共 " + tips.count + " 条" + (tips.following ? "" : "  (已暂停跟随，按 End 或滚动到底部恢复)")
                                  : "等待行情提示…"
             color: Theme.textDim
             font.family: Theme.fontFamily

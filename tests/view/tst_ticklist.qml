@@ -131,6 +131,10 @@ TestCase {
         var first = view.getFirstIndex()
         mouseClick(tips, 20, 25 + 5)
         compare(tips.model.selectIndex, first)
+        verify(!tips.following, "a click holds the list for the double-click")
+        var held = tips.count
+        tryVerify(function () { return tips.count > held }, 60000, "a new tip")
+        compare(view.getFirstIndex(), first)
         mouseDoubleClickSequence(tips, 20, 25 + 5)
         compare(openSpy.count, 1)
         var query = openSpy.signalArguments[0][0]

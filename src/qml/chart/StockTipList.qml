@@ -7,8 +7,8 @@ import "../theme"
 // A live list of stock tips painted by a QStockTipView: the tips of one
 // security (code and market set) or, with wholeMarket, of the whole market
 // while no code is set (without it an empty code lists nothing). It
-// follows the newest tip unless the user scrolled back. Click selects a row;
-// double-click asks to open the row's security.
+// follows the newest tip unless the user scrolled back or clicked a row.
+// Click selects a row; double-click asks to open the row's security.
 Item {
     id: tipList
 
@@ -130,10 +130,15 @@ Item {
 
     MouseArea {
         anchors.fill: view
+        // A click holds the list where it is, so new tips do not move
+        // another row under the pointer before a double-click; scrolling to
+        // the end follows again.
         onClicked: {
             var index = view.indexAt(mouse.x, mouse.y)
-            if (index >= 0)
-                tipModel.selectIndex = index
+            if (index < 0)
+                return
+            tipList.following = false
+            tipModel.selectIndex = index
         }
         onDoubleClicked: {
             var index = view.indexAt(mouse.x, mouse.y)
