@@ -19,7 +19,10 @@
 #include "models/MultiStockModel.h"
 #include "models/PriceModel.h"
 #include "models/QDetailedModel.h"
+#include "models/QFlowListView.h"
 #include "models/QPageModelSorter.h"
+#include "models/QStockTipModel.h"
+#include "models/QStockTipView.h"
 #include "models/QTableBodyView.h"
 #include "models/QTableModelProxy.h"
 #include "models/TableModel.h"
@@ -52,6 +55,9 @@ void registerQmlTypes() {
     qmlRegisterType<QDetailedModel>("QDetailedModel", 1, 0, "QDetailedModel");
     qmlRegisterType<QPageModelSorter>("QPageModelSorter", 1, 0, "QPageModelSorter");
     qmlRegisterType<QTableModelProxy>("QTableModelProxy", 1, 0, "QTableModelProxy");
+    qmlRegisterType<QFlowListView>("QFlowListView", 1, 0, "QFlowListView");
+    qmlRegisterType<QStockTipModel>("QStockTipModel", 1, 0, "QStockTipModel");
+    qmlRegisterType<QStockTipView>("QStockTipView", 1, 0, "QStockTipView");
     qmlRegisterType<MultiStockModel>("MultiStockModel", 1, 0, "MultiStockModel");
     qmlRegisterType<IndexSectionCountModel>("IndexSectionCountModel", 1, 0, "IndexSectionCountModel");
     qmlRegisterType<IndexBoardModel>("IndexBoardModel", 1, 0, "IndexBoardModel");

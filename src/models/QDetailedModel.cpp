@@ -44,6 +44,16 @@ QVariant QDetailedModel::getItem(int index, int role) const {
     return value(m_rows[size_t(index)], role);
 }
 
+bool QDetailedModel::tickAt(int index, Tick& out) const {
+    if (index < 0 || index >= int(m_rows.size())) return false;
+    const Row& row = m_rows[size_t(index)];
+    out.time = row.time;
+    out.price = row.price;
+    out.vol = row.vol;
+    out.wind = row.wind;
+    return true;
+}
+
 QVariant QDetailedModel::getItemJson(int index) const {
     if (index < 0 || index >= int(m_rows.size())) return QVariant();
     const Row& row = m_rows[size_t(index)];

@@ -16,6 +16,14 @@ class QDetailedModel : public QAbstractListModel {
 public:
     enum Role { TimeRole = 1, PriceRole = 2, VolRole = 3, WindRole = 4, PreCloseRole = 5 };
 
+    // One row as painters read it, without variants or texts.
+    struct Tick {
+        uint32_t time = 0;
+        float price = 0;
+        double vol = 0;
+        char wind = 0;
+    };
+
     explicit QDetailedModel(QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -35,6 +43,10 @@ public:
     Q_INVOKABLE bool isPreMinute(int index) const;
     // The price decimals of the last reply, 2 when it gave none.
     Q_INVOKABLE int getDecimal() const;
+
+    // The row at `index` for painters; false out of range.
+    bool tickAt(int index, Tick& out) const;
+    float preClose() const { return m_header.pre_close; }
 
 signals:
     // After every update: the first row the update appended.

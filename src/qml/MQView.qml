@@ -4,6 +4,7 @@ import QMyStockService 1.0
 import MQModel 1.0
 import MultiStockModel 1.0
 import PriceModel 1.0
+import QDetailedModel 1.0
 import HFileIO 1.0
 import TimeBar 1.0
 import "theme"
@@ -127,6 +128,7 @@ FocusScope {
         mqModel.cancelMinute(0)
         mqModel.cancelPrice()
         mqModel.cancelDetail()
+        detailModel.clearData()
         if (code.length === 0)
             return
         if (layout === null)
@@ -486,6 +488,15 @@ FocusScope {
     Keys.onPressed: {
         if (event.modifiers & (Qt.ControlModifier | Qt.AltModifier))
             return
+        if (detailShown && event.key === Qt.Key_Escape) {
+            applyQuery({ chart: "detail" })  // closes the full trade list
+            event.accepted = true
+            return
+        }
+        if (detailShown && fullTicks.handleKey(event.key)) {
+            event.accepted = true
+            return
+        }
         if (handleChartKey(event.key))
             event.accepted = true
     }
@@ -508,6 +519,10 @@ FocusScope {
         onDataChange: mqView.listedOrigin = mqView.originId
     }
     PriceModel { id: priceModel }
+    QDetailedModel {
+        id: detailModel
+        Component.onCompleted: bindDataSignal(mqModel)
+    }
     Component.onCompleted: priceModel.bindDataSignal(mqModel)
     QMyStockService { id: myStock }
 
@@ -695,6 +710,8 @@ FocusScope {
             securityName: mqView.securityName
             code: mqView.code
         }
+        // An index has no trades of its own: its board and leading stocks
+        // take the whole column.
         PriceIndexView {
             id: priceIndexView
             objectName: "priceIndexView"
@@ -706,25 +723,38 @@ FocusScope {
             market: mqView.market
             onOpenSecurity: mqView.changeToMQView(query)
         }
+        TickListView {
+            objectName: "sideTicks"
+            visible: mqModel.type !== 1
+            width: parent.width
+            height: Math.max(0, sideArea.height - priceBoard.height - sideTips.height)
+            source: detailModel
+            style: 1
+            rowHeight: 20
+        }
+        StockTipList {
+            id: sideTips
+            objectName: "sideTips"
+            visible: mqModel.type !== 1
+            width: parent.width
+            height: 142
+            title: "短线精灵"
+            code: mqView.code
+            market: mqView.market
+            rowHeight: 20
+            onOpenSecurity: mqView.changeToMQView(query)
+        }
     }
 
-    Rectangle {
-        id: detailArea
+    // "01" / 成交明细: the day's trades over the chart area.
+    TickListView {
+        id: fullTicks
         objectName: "detailArea"
         visible: mqView.detailShown
-        anchors.top: sideArea.top
-        anchors.topMargin: priceBoard.visible ? priceBoard.height : priceIndexView.height
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        width: sideArea.width
-        color: Theme.panel
-        Text {
-            anchors.centerIn: parent
-            text: "成交明细"
-            color: Theme.textMuted
-            font.family: Theme.fontFamily
-            font.pixelSize: Theme.fontNormal
-        }
+        anchors.fill: chartArea
+        z: 8
+        source: detailModel
+        style: 0
     }
 
     PanelMenu {

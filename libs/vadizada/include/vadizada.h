@@ -452,6 +452,9 @@ typedef struct QuoteStockTip {
 #define QUOTE_TIP_LIMIT_DOWN 6
 #define QUOTE_TIP_LIMIT_UP_OPENED 7
 #define QUOTE_TIP_LIMIT_DOWN_OPENED 8
+#define QUOTE_TIP_NEW_HIGH 9
+#define QUOTE_TIP_NEW_LOW 10
+#define QUOTE_TIP_VOLUME_SURGE 11
 
 /* Server description: three C strings. */
 typedef struct QuoteServerDesc {

@@ -15,6 +15,8 @@ namespace vadizada {
 
 namespace {
 constexpr int kMinutes = TradingCalendar::kSessionMinutes;
+// A minute's volume this many times the five-day average minute raises a tip.
+constexpr double kSurgeRatio = 10.0;
 bool touched(const MinuteBar& b) { return b.vol != 0 || b.open != 0; }
 }  // namespace
 
@@ -38,6 +40,11 @@ void LiveMarket::grow() {
     lastAlert_.resize(n, -100);
     base5Minute_.resize(n, -1);
     base5Value_.resize(n, 0);
+    dayHigh_.resize(n, 0);
+    dayLow_.resize(n, 0);
+    lastHighTip_.resize(n, -100);
+    lastLowTip_.resize(n, -100);
+    lastSurgeTip_.resize(n, -100);
     quotes_->resize(n);
     indices_.clear();
     indicesOf_.assign(n, {});
@@ -151,6 +158,8 @@ void LiveMarket::beginDay(int dayIndex, bool first) {
         forced_[i].clear();
         lastAlert_[i] = -100;
         base5Minute_[i] = -1;
+        dayHigh_[i] = dayLow_[i] = 0;
+        lastHighTip_[i] = lastLowTip_[i] = lastSurgeTip_[i] = -100;
         changed_[i] = 1;
     }
     std::fill(minutes_.begin(), minutes_.end(), MinuteBar{});
@@ -254,36 +263,81 @@ void LiveMarket::raise(int sec, int64_t elapsedMs, int16_t kind, float value) {
     tips_.push_back(TipRecord{sec, day_.timeAt(elapsedMs), kind, value});
 }
 
+// The tip kinds, their triggers and quiet times are listed in README.md.
 void LiveMarket::noteTick(int sec, const TickOut& t, double averageTickVolume) {
     const Security& s = u_.at(sec);
     if (!s.isStock()) return;
-    const TraderState& st = states_[static_cast<size_t>(sec)];
     const double amount = static_cast<double>(t.vol) * t.price;
     if (t.vol >= 15 * averageTickVolume && amount >= 1e6)
         raise(sec, t.elapsedMs, t.direction == 'S' ? QUOTE_TIP_LARGE_SELL : QUOTE_TIP_LARGE_BUY,
               static_cast<float>(t.vol / 100));
-    if (s.limitRate > 0) {
-        if (t.price >= st.riseLimit && t.before < st.riseLimit) raise(sec, t.elapsedMs, QUOTE_TIP_LIMIT_UP, t.price);
-        if (t.before >= st.riseLimit && t.price < st.riseLimit)
-            raise(sec, t.elapsedMs, QUOTE_TIP_LIMIT_UP_OPENED, t.price);
-        if (t.price <= st.fallLimit && t.before > st.fallLimit) raise(sec, t.elapsedMs, QUOTE_TIP_LIMIT_DOWN, t.price);
-        if (t.before <= st.fallLimit && t.price > st.fallLimit)
-            raise(sec, t.elapsedMs, QUOTE_TIP_LIMIT_DOWN_OPENED, t.price);
-    }
+    if (s.limitRate > 0) noteLimits(sec, t);
+    noteRapidMove(sec, t);
+    noteExtremes(sec, t);
+    noteVolumeSurge(sec, t);
+}
+
+void LiveMarket::noteLimits(int sec, const TickOut& t) {
+    const TraderState& st = states_[static_cast<size_t>(sec)];
+    if (t.price >= st.riseLimit && t.before < st.riseLimit) raise(sec, t.elapsedMs, QUOTE_TIP_LIMIT_UP, t.price);
+    if (t.before >= st.riseLimit && t.price < st.riseLimit) raise(sec, t.elapsedMs, QUOTE_TIP_LIMIT_UP_OPENED, t.price);
+    if (t.price <= st.fallLimit && t.before > st.fallLimit) raise(sec, t.elapsedMs, QUOTE_TIP_LIMIT_DOWN, t.price);
+    if (t.before <= st.fallLimit && t.price > st.fallLimit)
+        raise(sec, t.elapsedMs, QUOTE_TIP_LIMIT_DOWN_OPENED, t.price);
+}
+
+void LiveMarket::noteRapidMove(int sec, const TickOut& t) {
     const int minute = static_cast<int>(t.elapsedMs / 60000);
     int16_t& last = lastAlert_[static_cast<size_t>(sec)];
-    if (minute - last >= 10) {
-        const size_t i = static_cast<size_t>(sec);
-        if (base5Minute_[i] != minute) {
-            base5Minute_[i] = static_cast<int16_t>(minute);
-            base5Value_[i] = static_cast<float>(base5(sec, minute));
-        }
-        const double base = base5Value_[i];
-        const double r5 = base > 0 ? t.price / base - 1.0 : 0.0;
-        if (r5 >= 0.02 || r5 <= -0.02) {
-            raise(sec, t.elapsedMs, r5 > 0 ? QUOTE_TIP_RAPID_RISE : QUOTE_TIP_RAPID_FALL, static_cast<float>(r5));
-            last = static_cast<int16_t>(minute);
-        }
+    if (minute - last < 10) return;
+    const size_t i = static_cast<size_t>(sec);
+    if (base5Minute_[i] != minute) {
+        base5Minute_[i] = static_cast<int16_t>(minute);
+        base5Value_[i] = static_cast<float>(base5(sec, minute));
+    }
+    const double base = base5Value_[i];
+    const double r5 = base > 0 ? t.price / base - 1.0 : 0.0;
+    if (r5 >= 0.02 || r5 <= -0.02) {
+        raise(sec, t.elapsedMs, r5 > 0 ? QUOTE_TIP_RAPID_RISE : QUOTE_TIP_RAPID_FALL, static_cast<float>(r5));
+        last = static_cast<int16_t>(minute);
+    }
+}
+
+// A new high or low of the day counts once the first half hour has set the
+// day's range, and only for a security already 3 % away from its previous
+// close; a run of new highs (lows) raises one tip per 30 minutes.
+void LiveMarket::noteExtremes(int sec, const TickOut& t) {
+    const size_t i = static_cast<size_t>(sec);
+    const TraderState& st = states_[i];
+    const int minute = static_cast<int>(t.elapsedMs / 60000);
+    const float high = dayHigh_[i], low = dayLow_[i];
+    dayHigh_[i] = high == 0 ? t.price : std::max(high, t.price);
+    dayLow_[i] = low == 0 ? t.price : std::min(low, t.price);
+    if (high == 0 || minute < 30 || st.preClose <= 0) return;
+    const double rate = t.price / st.preClose - 1.0;
+    if (t.price > high && rate >= 0.03 && minute - lastHighTip_[i] >= 30) {
+        raise(sec, t.elapsedMs, QUOTE_TIP_NEW_HIGH, t.price);
+        lastHighTip_[i] = static_cast<int16_t>(minute);
+    }
+    if (t.price < low && rate <= -0.03 && minute - lastLowTip_[i] >= 30) {
+        raise(sec, t.elapsedMs, QUOTE_TIP_NEW_LOW, t.price);
+        lastLowTip_[i] = static_cast<int16_t>(minute);
+    }
+}
+
+// The volume of the trade's minute so far against the average minute volume
+// of the last five days; one tip per 30 minutes.
+void LiveMarket::noteVolumeSurge(int sec, const TickOut& t) {
+    const size_t i = static_cast<size_t>(sec);
+    const int minute = std::min<int>(static_cast<int>(t.elapsedMs / 60000), kMinutes - 1);
+    if (minute - lastSurgeTip_[i] < 30) return;
+    const auto& rv = recentVol_[i];
+    const double average = static_cast<double>(rv[0] + rv[1] + rv[2] + rv[3] + rv[4]) / (5.0 * kMinutes);
+    if (average <= 0) return;
+    const double ratio = static_cast<double>(minutes(sec)[minute].vol) / average;
+    if (ratio >= kSurgeRatio) {
+        raise(sec, t.elapsedMs, QUOTE_TIP_VOLUME_SURGE, static_cast<float>(ratio));
+        lastSurgeTip_[i] = static_cast<int16_t>(minute);
     }
 }
 

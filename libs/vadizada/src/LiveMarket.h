@@ -65,6 +65,10 @@ private:
     void updateIndices(int fromMinute, int toMinute, const std::vector<int>* only = nullptr);
     void refreshQuote(int security);
     void raise(int security, int64_t elapsedMs, int16_t kind, float value);
+    void noteLimits(int security, const TickOut& t);
+    void noteRapidMove(int security, const TickOut& t);
+    void noteExtremes(int security, const TickOut& t);
+    void noteVolumeSurge(int security, const TickOut& t);
     double base5(int security, int minute) const;
 
     Universe& u_;
@@ -91,6 +95,10 @@ private:
     std::vector<int16_t> lastAlert_;
     std::vector<int16_t> base5Minute_;  // minute the cached 5-minute base belongs to
     std::vector<float> base5Value_;  // minute of the last rapid move tip (-100: none)
+    // Per security: the day's high and low of the trades so far (0: none),
+    // and the minute of the last new-high, new-low and volume tips (-100: none).
+    std::vector<float> dayHigh_, dayLow_;
+    std::vector<int16_t> lastHighTip_, lastLowTip_, lastSurgeTip_;
     std::vector<TipRecord> tips_;
 };
 

@@ -8,6 +8,13 @@
 
 namespace vadizada {
 
+namespace {
+// Share of stocks with a news move on a given day.
+constexpr double kNewsMoveRate = 0.02;
+// How far (in standard deviations) a tick's draw must go to open a limit.
+constexpr double kOpenDraw = 2.5;
+}  // namespace
+
 SecurityTrader::SecurityTrader(const Security& s, const DayContext& day, uint64_t seed)
     : s_(s), day_(day), seed_(hashOf(seed, s.seed, static_cast<uint64_t>(day.dayIndex))) {
     lot_ = s.info.type == QUOTE_SECURITY_BOND ? 10.0 : 100.0;
@@ -15,6 +22,27 @@ SecurityTrader::SecurityTrader(const Security& s, const DayContext& day, uint64_
     vbar_ = std::max(lot_, static_cast<double>(s.floatShares) * s.turnover / (240.0 * activity * 1.13));
     const double regime = std::exp(0.3 * normalOf(hashOf(seed_, 0x5247)));
     sigmaTick_ = s.volatility * regime * day.volScale / std::sqrt(240.0 * activity);
+    const uint64_t news = hashOf(seed_, 0x4E455753);
+    if (s.limitRate > 0 && s.info.type == QUOTE_SECURITY_STOCK && unitOf(news) < kNewsMoveRate) {
+        eventStart_ = static_cast<int>(unitOf(hashOf(news, 1)) * 200);
+        eventLength_ = 20 + static_cast<int>(unitOf(hashOf(news, 2)) * 60);
+        const double sign = unitOf(hashOf(news, 3)) < 0.6 ? 1.0 : -1.0;
+        eventReturn_ = sign * s.limitRate * (1.0 + unitOf(hashOf(news, 4)));
+    }
+}
+
+// A price at its limit stays sealed while the news move lasts, and after it
+// opens only on a strong draw: the queue at the limit takes most orders.
+double SecurityTrader::sealedPrice(const TraderState& st, int minute, double price, double draw) const {
+    const bool newsOn = eventDrift(minute, 1) != 0.0;
+    if (st.price >= st.riseLimit && price < st.riseLimit && (newsOn || draw > -kOpenDraw)) return st.riseLimit;
+    if (st.price <= st.fallLimit && price > st.fallLimit && (newsOn || draw < kOpenDraw)) return st.fallLimit;
+    return price;
+}
+
+double SecurityTrader::eventDrift(int minute, int ticksInMinute) const {
+    if (eventStart_ < 0 || minute < eventStart_ || minute >= eventStart_ + eventLength_) return 0.0;
+    return eventReturn_ / (static_cast<double>(eventLength_) * std::max(1, ticksInMinute));
 }
 
 double SecurityTrader::roundTick(double v) const { return std::round(v / s_.tick) * s_.tick; }
@@ -91,9 +119,12 @@ void SecurityTrader::applyNext(TraderState& st, MinuteBar* minutes, TickOut& out
     const int K = std::max(1, st.ticksInMinute);
     const uint64_t h = hashOf(seed_, 0x54494B, static_cast<uint64_t>(m), static_cast<uint64_t>(st.k));
     const double ret = (s_.beta * day_.marketMinute(m) + 0.7 * day_.industryMinute(s_.industry, m)) / K +
-                       sigmaTick_ * normalOf(h);
+                       sigmaTick_ * normalOf(h) + eventDrift(m, K);
     double price = roundTick(st.price * (1 + ret));
-    if (s_.limitRate > 0) price = std::clamp(price, static_cast<double>(st.fallLimit), static_cast<double>(st.riseLimit));
+    if (s_.limitRate > 0) {
+        price = std::clamp(price, static_cast<double>(st.fallLimit), static_cast<double>(st.riseLimit));
+        price = sealedPrice(st, m, price, normalOf(h));
+    }
     price = std::max(price, s_.tick);
     const uint64_t hv = hashOf(h, 0x56);
     double mult = std::exp(0.9 * normalOf(hv) - 0.405);

@@ -68,6 +68,9 @@ private:
     void trade(TraderState& st, MinuteBar* minutes, int64_t elapsedMs, double price, int64_t vol, char dir, int trades,
                TickOut& out) const;
     double roundTick(double v) const;
+    // Drift per tick of the day's news move at a minute (0 outside it).
+    double eventDrift(int minute, int ticksInMinute) const;
+    double sealedPrice(const TraderState& st, int minute, double price, double draw) const;
 
     const Security& s_;
     const DayContext& day_;
@@ -75,6 +78,11 @@ private:
     double vbar_;
     double lot_;
     double sigmaTick_;
+    // A news move: on a few days a security runs hard one way for a while,
+    // far enough to reach its price limit from most places.
+    int eventStart_ = -1;   // minute; -1: no move today
+    int eventLength_ = 0;   // minutes
+    double eventReturn_ = 0;  // total log-return of the move
 };
 
 }  // namespace vadizada

@@ -18,6 +18,9 @@ const char* TipSubscription::tipText(int kind) {
         case QUOTE_TIP_LIMIT_DOWN: return "封跌停板";
         case QUOTE_TIP_LIMIT_UP_OPENED: return "打开涨停";
         case QUOTE_TIP_LIMIT_DOWN_OPENED: return "打开跌停";
+        case QUOTE_TIP_NEW_HIGH: return "创当日新高";
+        case QUOTE_TIP_NEW_LOW: return "创当日新低";
+        case QUOTE_TIP_VOLUME_SURGE: return "分钟放量";
         default: return "";
     }
 }
@@ -26,11 +29,14 @@ int TipSubscription::tipColor(int kind) {
     switch (kind) {
         case QUOTE_TIP_LARGE_BUY:
         case QUOTE_TIP_RAPID_RISE:
-        case QUOTE_TIP_LIMIT_UP: return 1;
+        case QUOTE_TIP_LIMIT_UP:
+        case QUOTE_TIP_NEW_HIGH: return 1;
         case QUOTE_TIP_LARGE_SELL:
         case QUOTE_TIP_RAPID_FALL:
-        case QUOTE_TIP_LIMIT_DOWN: return 2;
-        case QUOTE_TIP_LIMIT_UP_OPENED: return 3;
+        case QUOTE_TIP_LIMIT_DOWN:
+        case QUOTE_TIP_NEW_LOW: return 2;
+        case QUOTE_TIP_LIMIT_UP_OPENED:
+        case QUOTE_TIP_VOLUME_SURGE: return 3;
         default: return 4;
     }
 }
@@ -61,6 +67,9 @@ void TipSubscription::deliver(const std::vector<size_t>& tips) {
             case QUOTE_TIP_RAPID_RISE:
             case QUOTE_TIP_RAPID_FALL:
                 std::snprintf(r.value, sizeof r.value, "%+.2f%%", t.value * 100.0);
+                break;
+            case QUOTE_TIP_VOLUME_SURGE:
+                std::snprintf(r.value, sizeof r.value, "%.1f倍", static_cast<double>(t.value));
                 break;
             default:
                 std::snprintf(r.value, sizeof r.value, "%.*f", r.info.decimal, static_cast<double>(t.value));
