@@ -69,16 +69,21 @@ int QStockTipView::indexAt(qreal x, qreal y) const {
     return index < m_model->rowCount() ? index : -1;
 }
 
+// Keeps a group's time and value off the lines between the groups, so a
+// value never runs into the next group's time.
+constexpr int kGroupPadding = 6;
+
 void QStockTipView::paintHeader(QPainter* painter, int columns, int w, int s) {
     painter->setPen(kText);
     for (int k = 0; k < columns; ++k) {
         const int gx = k * w;
-        painter->drawText(QRect(gx, 0, s, m_rowHeight), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("时间"));
+        painter->drawText(QRect(gx + kGroupPadding, 0, s, m_rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                          QStringLiteral("时间"));
         painter->drawText(QRect(gx + s, 0, 2 * s, m_rowHeight), Qt::AlignRight | Qt::AlignVCenter,
                           QStringLiteral("名称"));
         painter->drawText(QRect(gx + 3 * s, 0, 2 * s, m_rowHeight), Qt::AlignRight | Qt::AlignVCenter,
                           QStringLiteral("类型"));
-        painter->drawText(QRect(gx + 5 * s, 0, s, m_rowHeight), Qt::AlignRight | Qt::AlignVCenter,
+        painter->drawText(QRect(gx + 5 * s - kGroupPadding, 0, s, m_rowHeight), Qt::AlignRight | Qt::AlignVCenter,
                           QStringLiteral("值"));
     }
     painter->setPen(kGridLine);
@@ -107,7 +112,7 @@ void QStockTipView::paint(QPainter* painter) {
         if (i == selected) painter->fillRect(gx, y, w, m_rowHeight, kSelected);
         ChinaTimeText::writeHourMinute(item->time, m_time);
         painter->setPen(kText);
-        painter->drawText(QRect(gx, y, s, m_rowHeight), Qt::AlignLeft | Qt::AlignVCenter, m_time);
+        painter->drawText(QRect(gx + kGroupPadding, y, s, m_rowHeight), Qt::AlignLeft | Qt::AlignVCenter, m_time);
         painter->setPen(kName);
         painter->drawText(QRect(gx + s, y, 2 * s, m_rowHeight), Qt::AlignLeft | Qt::AlignVCenter, item->name);
         const QColor colour(item->text_color);
@@ -115,8 +120,8 @@ void QStockTipView::paint(QPainter* painter) {
         painter->drawText(QRect(gx + 3 * s, y, 2 * s, m_rowHeight), Qt::AlignLeft | Qt::AlignVCenter, item->tip);
         // A value wider than its column (a narrow side list) runs into the
         // tip column's free space instead of losing its leading digits.
-        painter->drawText(QRect(gx + 5 * s, y, s, m_rowHeight), Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip,
-                          item->val);
+        painter->drawText(QRect(gx + 5 * s - kGroupPadding, y, s, m_rowHeight),
+                          Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, item->val);
         y += m_rowHeight;
         if (m_style == 0 && y > h - m_rowHeight) {
             gx += w;
