@@ -26,6 +26,7 @@
 #include "util/HFileIO.h"
 #include "util/HRoute.h"
 #include "util/HUtil.h"
+#include "util/LocalStoreRescue.h"
 #include "util/HttpRequest.h"
 #include "util/HttpRequestFactory.h"
 #include "util/QCrypto.h"
@@ -38,6 +39,7 @@ void registerQmlTypes() {
     qmlRegisterType<HRoute>("HRoute", 1, 0, "HRoute");
     qmlRegisterType<HDatetime>("HDatetime", 1, 0, "HDatetime");
     qmlRegisterType<HUtil>("HUtil", 1, 0, "HUtil");
+    qmlRegisterType<LocalStoreRescue>("LocalStoreRescue", 1, 0, "LocalStoreRescue");
     qmlRegisterType<QCrypto>("QCrypto", 1, 0, "QCrypto");
     qmlRegisterType<QBaseService>("QBaseService", 1, 0, "QBaseService");
     qmlRegisterType<ServerStateModel>("ServerStateModel", 1, 0, "ServerStateModel");
