@@ -22,6 +22,7 @@ struct HttpConnection {
     // and dropped until it closes or this time passes, so that closing does
     // not reset the connection before the client has read the answer.
     std::optional<Time> drainUntil;
+    size_t drained = 0;
 
     size_t buffered() const { return received.size() - readOffset; }
     std::string_view pending() const { return std::string_view(received).substr(readOffset); }

@@ -22,6 +22,9 @@ using SteadyClock = std::chrono::steady_clock;
 
 // Room for the chunk sizes and line ends around a chunked body's data.
 constexpr size_t kChunkFramingAllowance = 64 * 1024;
+// What a connection that was answered and shut may still send before it is
+// closed outright.
+constexpr size_t kMaxDrainBytes = 1024 * 1024;
 
 thread_local const ConnectionStream* currentStream = nullptr;
 
@@ -148,7 +151,13 @@ void ListeningServer::receive(int fd) {
     char chunk[16384];
     for (;;) {
         ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
-        if (n > 0 && connection.drainUntil) continue;
+        if (n > 0 && connection.drainUntil) {
+            // Enough to let an answered client read its answer; one that
+            // keeps sending is not worth more of this thread.
+            connection.drained += static_cast<size_t>(n);
+            if (connection.drained < kMaxDrainBytes) continue;
+            n = 0;
+        }
         if (n > 0) {
             connection.dropConsumed();
             connection.received.append(chunk, static_cast<size_t>(n));
