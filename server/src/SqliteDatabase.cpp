@@ -2,13 +2,32 @@
 
 #include "DatabaseError.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace backoffice {
 
 namespace {
 constexpr int kBusyTimeoutMs = 5000;
+
+// Password hashes and session data are for this user's eyes only. SQLite
+// creates files readable by everybody (less the umask), and gives its -wal
+// and -shm files the main file's mode; so the main file is made first, or
+// tightened when an older version left it open to others.
+void restrictToOwner(const std::string& path) {
+    if (path.empty() || path == ":memory:") return;
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::fchmod(fd, 0600);
+        ::close(fd);
+    }
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) ::chmod((path + suffix).c_str(), 0600);
 }
+}  // namespace
 
 SqliteDatabase::SqliteDatabase(const std::string& path) {
+    restrictToOwner(path);
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
