@@ -24,7 +24,7 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr size_t kChunkFramingAllowance = 64 * 1024;
 // What a connection that was answered and shut may still send before it is
 // closed outright.
-constexpr size_t kMaxDrainBytes = 1024 * 1024;
+constexpr size_t kMaxDrainBytes = 16 * 1024 * 1024;
 
 thread_local const ConnectionStream* currentStream = nullptr;
 
