@@ -26,9 +26,9 @@
 #include "util/HFileIO.h"
 #include "util/HRoute.h"
 #include "util/HUtil.h"
-#include "util/LocalStoreRescue.h"
 #include "util/HttpRequest.h"
 #include "util/HttpRequestFactory.h"
+#include "util/LocalStoreRescue.h"
 #include "util/QCrypto.h"
 
 void registerQmlTypes() {
