@@ -10,6 +10,12 @@
 // late on a busy machine), while service_p99_ms counts from the moment the
 // request was actually sent.
 //
+// BM_HeartbeatUnderAttack runs the heartbeats while hostile clients run
+// beside them: 300 slow connections that send one header line every 4 s
+// (and connect again when cut off), a client that keeps sending 64 MB
+// chunked bodies to /api/login, and 16 clients that keep logging in with
+// wrong passwords.
+//
 //   build/bench/server/server_load_bench --benchmark_counters_tabular=true
 #include "BackOffice.h"
 #include "Clock.h"
@@ -28,6 +34,12 @@
 #include <filesystem>
 #include <mutex>
 #include <random>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <thread>
 
 namespace {
@@ -118,7 +130,97 @@ LoadFixture& fixture() {
 
 enum class Kind { Heartbeat, WatchList };
 
-void runLoad(benchmark::State& state, Kind kind) {
+int connectTo(int port) {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Clients that try to starve the server, running until destroyed. Every
+// loop checks the stop flag at least every 100 ms.
+class HostileClients {
+public:
+    HostileClients(int port, int slowConnections) : port_(port) {
+        std::atomic<int> connected{0};
+        for (int t = 0; t < 4; ++t) {
+            threads_.emplace_back([this, t, slowConnections, &connected] { slowLoop(t, slowConnections / 4, connected); });
+        }
+        threads_.emplace_back([this] { chunkedLoop(); });
+        for (int t = 0; t < 16; ++t) threads_.emplace_back([this] { wrongPasswordLoop(); });
+        while (connected < slowConnections - slowConnections % 4) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ~HostileClients() {
+        stop_ = true;
+        for (auto& t : threads_) t.join();
+    }
+    int slowCutOff() const { return slowCutOff_; }
+
+private:
+    void slowLoop(int part, int count, std::atomic<int>& connected) {
+        std::vector<int> fds;
+        auto open = [&] {
+            int fd = connectTo(port_);
+            std::string line = "GET /api/heartbeat?slow=" + std::to_string(part) + " HTTP/1.1\r\n";
+            if (fd >= 0) ::send(fd, line.data(), line.size(), MSG_NOSIGNAL);
+            return fd;
+        };
+        for (int i = 0; i < count; ++i) fds.push_back(open());
+        connected += count;
+        auto nextLine = Clock::now() + std::chrono::seconds(4);
+        while (!stop_) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (Clock::now() < nextLine) continue;
+            nextLine += std::chrono::seconds(4);
+            for (int& fd : fds) {
+                static const std::string header = "X-Slow: 1\r\n";
+                if (fd < 0 || ::send(fd, header.data(), header.size(), MSG_NOSIGNAL) <= 0) {
+                    if (fd >= 0) ::close(fd);
+                    ++slowCutOff_;
+                    fd = open();
+                }
+            }
+        }
+        for (int fd : fds) if (fd >= 0) ::close(fd);
+    }
+
+    void chunkedLoop() {
+        const std::string chunk = "10000\r\n" + std::string(0x10000, 'a') + "\r\n";
+        while (!stop_) {
+            int fd = connectTo(port_);
+            if (fd < 0) continue;
+            std::string head = "POST /api/login HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n";
+            ::send(fd, head.data(), head.size(), MSG_NOSIGNAL);
+            for (int n = 0; n < 1024 && !stop_; ++n) {
+                if (::send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL) <= 0) break;
+            }
+            ::close(fd);
+        }
+    }
+
+    void wrongPasswordLoop() {
+        httplib::Client client("127.0.0.1", port_);
+        client.set_read_timeout(5, 0);
+        // A new name each time, so that the throttle never spares the hash.
+        for (int n = 0; !stop_; ++n) {
+            client.Post("/api/login", "username=guess" + std::to_string(n) + "&password=wrong",
+                        "application/x-www-form-urlencoded");
+        }
+    }
+
+    int port_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> slowCutOff_{0};
+    std::vector<std::thread> threads_;
+};
+
+void runLoad(benchmark::State& state, Kind kind, bool underAttack = false) {
     const int connections = static_cast<int>(state.range(0));
     const double rate = static_cast<double>(state.range(1));
     // Time between two requests of one connection, when paced.
@@ -127,6 +229,8 @@ void runLoad(benchmark::State& state, Kind kind) {
                                    : Clock::duration::zero();
     LoadFixture& f = fixture();
     for (auto _ : state) {
+        std::unique_ptr<HostileClients> hostile;
+        if (underAttack) hostile = std::make_unique<HostileClients>(f.port(), 300);
         std::vector<std::vector<double>> latencies(static_cast<size_t>(connections));
         std::vector<std::vector<double>> serviceTimes(static_cast<size_t>(connections));
         std::atomic<int> errors{0};
@@ -162,6 +266,8 @@ void runLoad(benchmark::State& state, Kind kind) {
             });
         }
         for (auto& t : clients) t.join();
+        if (hostile) state.counters["slow_cut_off"] = hostile->slowCutOff();
+        hostile.reset();
         double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         auto sorted = [](const std::vector<std::vector<double>>& parts) {
             std::vector<double> all;
@@ -196,7 +302,16 @@ void loadArguments(benchmark::internal::Benchmark* b) {
     b->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
+void BM_HeartbeatUnderAttack(benchmark::State& state) { runLoad(state, Kind::Heartbeat, true); }
+
 BENCHMARK(BM_Heartbeat)->Apply(loadArguments);
+BENCHMARK(BM_HeartbeatUnderAttack)
+    ->ArgNames({"connections", "rate"})
+    ->Args({64, 0})
+    ->Args({64, 2000})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WatchListGet)->Apply(loadArguments);
 
 }  // namespace

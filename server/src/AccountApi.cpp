@@ -71,6 +71,9 @@ nlohmann::json permissionsJson(const std::vector<PermissionRecord>& permissions)
 
 }  // namespace
 
+AccountApi::AccountApi(const ApiContext& context)
+    : context_(context), throttle_(context.config.lockAfterFailures, context.config.lockSeconds) {}
+
 void AccountApi::registerRoutes(httplib::Server& server) {
     auto bind = [this](void (AccountApi::*method)(const httplib::Request&, httplib::Response&)) {
         return HttpSupport::guard([this, method](const httplib::Request& req, httplib::Response& res) {
@@ -96,27 +99,31 @@ void AccountApi::login(const httplib::Request& req, httplib::Response& res) {
         return;
     }
     const int64_t now = context_.clock.now();
+    if (int64_t blocked = throttle_.secondsBlocked(form.username, req.remote_addr, now)) {
+        HttpSupport::sendJson(res, loginFailure("登录失败次数过多，请 " + std::to_string((blocked + 59) / 60) + " 分钟后再试"));
+        return;
+    }
+    std::optional<UserRecord> user;
+    if (UserStore::isValidName(form.username)) {
+        // Only for the look-up: the slow hash below must not hold one of
+        // the few pooled connections that every heartbeat needs.
+        auto lookup = context_.pool.acquire();
+        user = UserStore(*lookup).findByName(form.username);
+    }
+    bool passwordRight = false;
+    if (user) {
+        passwordRight = PasswordHasher::verify(form.password, user->passwordHash);
+    } else {
+        context_.hasher.burnVerification(form.password);
+    }
+    if (!passwordRight) {
+        throttle_.recordFailure(form.username, req.remote_addr, now);
+        HttpSupport::sendJson(res, loginFailure("用户名或密码错误"));
+        return;
+    }
+    throttle_.recordSuccess(form.username, req.remote_addr);
     auto db = context_.pool.acquire();
     UserStore users(*db);
-    std::optional<UserRecord> user;
-    if (UserStore::isValidName(form.username)) user = users.findByName(form.username);
-    if (!user) {
-        context_.hasher.burnVerification(form.password);
-        HttpSupport::sendJson(res, loginFailure("用户名或密码错误"));
-        return;
-    }
-    if (user->lockedUntil > now) {
-        int64_t minutes = (user->lockedUntil - now + 59) / 60;
-        HttpSupport::sendJson(res, loginFailure("登录失败次数过多，请 " + std::to_string(minutes) + " 分钟后再试"));
-        return;
-    }
-    // The slow hash runs outside any transaction so it never holds the
-    // database's write lock.
-    if (!PasswordHasher::verify(form.password, user->passwordHash)) {
-        users.recordFailedLogin(user->id, context_.config.lockAfterFailures, now + context_.config.lockSeconds);
-        HttpSupport::sendJson(res, loginFailure("用户名或密码错误"));
-        return;
-    }
     SessionAuthority authority(context_);
     std::string problem = authority.accountProblem(user->disabled, user->endDate);
     if (!problem.empty()) {

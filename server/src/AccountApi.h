@@ -3,6 +3,8 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "LoginThrottle.h"
+
 namespace backoffice {
 
 struct ApiContext;
@@ -10,7 +12,7 @@ struct ApiContext;
 // Login, heartbeat, logout, user-action upload and the formula rights.
 class AccountApi {
 public:
-    explicit AccountApi(const ApiContext& context) : context_(context) {}
+    explicit AccountApi(const ApiContext& context);
     void registerRoutes(httplib::Server& server);
 
     static constexpr size_t kMaxPasswordBytes = 128;
@@ -25,6 +27,7 @@ private:
     nlohmann::json loginFailure(const std::string& info) const;
 
     const ApiContext& context_;
+    LoginThrottle throttle_;
 };
 
 }  // namespace backoffice

@@ -299,8 +299,14 @@ int AdminCommands::passwd(const Parsed& p, SqliteDatabase& db, const ServerConfi
     requireUser(db, name);
     std::string password = readPassword(p);
     if (password.empty() || !TextRules::isValidUtf8(password)) throw std::runtime_error("the password is empty or not UTF-8");
-    UserStore(db).setPasswordHash(name, PasswordHasher(config.pbkdf2Iterations).hash(password));
-    out_ << "password of " << name << " changed\n";
+    std::string hash = PasswordHasher(config.pbkdf2Iterations).hash(password);
+    // Whoever is logged in with the old password is logged out with it.
+    SqliteTransaction tx(db);
+    UserStore(db).setPasswordHash(name, hash);
+    int ended = SessionStore(db).endAllOfUser(requireUser(db, name).id, SessionEndReason::PasswordChanged,
+                                              SystemClock().now());
+    tx.commit();
+    out_ << "password of " << name << " changed; " << ended << " session(s) ended\n";
     return 0;
 }
 

@@ -49,20 +49,20 @@ int BackOffice::start() {
     activity_ = std::make_unique<SessionActivity>();
 
     http_ = std::make_unique<ListeningServer>();
-    int threads = config_.threads;
-    http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-    // Replies are small and written in pieces; without this, delayed
-    // acknowledgements add some 40 ms to every keep-alive request.
-    http_->set_tcp_nodelay(true);
+    ListeningLimits limits;
+    limits.workerThreads = static_cast<size_t>(config_.threads);
+    limits.maxConnections = static_cast<size_t>(config_.maxConnections);
+    limits.maxBodyBytes = config_.maxBodyBytes;
+    limits.keepAliveMaxCount = static_cast<size_t>(config_.keepAliveMaxCount);
+    limits.keepAliveTimeout = std::chrono::seconds(config_.keepAliveTimeoutSeconds);
+    limits.requestTimeout = std::chrono::seconds(config_.requestTimeoutSeconds);
+    http_->setLimits(limits);
     http_->set_payload_max_length(config_.maxBodyBytes);
-    http_->set_keep_alive_max_count(static_cast<size_t>(config_.keepAliveMaxCount));
-    http_->set_keep_alive_timeout(config_.keepAliveTimeoutSeconds);
-    http_->set_read_timeout(10, 0);
-    http_->set_write_timeout(10, 0);
     http_->set_error_handler([](const httplib::Request&, httplib::Response& res) {
         // Errors raised by the HTTP layer itself (no route, body too large,
         // unreadable request) get the same JSON shape as our own.
         if (!res.body.empty()) return;
+        if (ListeningServer::currentBodyTooLarge()) res.status = 413;
         std::string message = res.status == 404   ? "接口不存在"
                               : res.status == 413 ? "请求体过大"
                               : res.status == 405 ? "请求方法不支持"
@@ -114,11 +114,11 @@ int BackOffice::start() {
         stopping_ = false;
         running_ = true;
     }
-    httpThread_ = std::thread([this] { http_->listen_after_bind(); });
+    httpThread_ = std::thread([this] { http_->serve(); });
     backgroundThread_ = std::thread([this] { backgroundLoop(); });
-    // listen_after_bind() accepts only once it runs; wait so that a caller
-    // that connects right after start() is served, not refused.
-    while (!http_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // serve() accepts only once it runs; wait so that a caller that
+    // connects right after start() is served, not refused.
+    while (!http_->serving()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return port_;
 }
 
@@ -132,7 +132,7 @@ void BackOffice::requestStop() {
 
 void BackOffice::stop() {
     requestStop();
-    if (http_) http_->stop();
+    if (http_) http_->shutdown();
     if (httpThread_.joinable()) httpThread_.join();
     if (backgroundThread_.joinable()) backgroundThread_.join();
     if (pool_ && running_) flushActivity();

@@ -76,6 +76,14 @@ const std::map<std::string, Setter>& setters() {
          [](ServerConfig& c, const std::string& v) {
              c.listenBacklog = static_cast<int>(toInt("listen-backlog", v, 1, 65535));
          }},
+        {"max-connections",
+         [](ServerConfig& c, const std::string& v) {
+             c.maxConnections = static_cast<int>(toInt("max-connections", v, 1, 100000));
+         }},
+        {"request-timeout-seconds",
+         [](ServerConfig& c, const std::string& v) {
+             c.requestTimeoutSeconds = static_cast<int>(toInt("request-timeout-seconds", v, 1, 3600));
+         }},
         {"session-idle-seconds",
          [](ServerConfig& c, const std::string& v) {
              c.sessionIdleSeconds = toInt("session-idle-seconds", v, 60, 365LL * 86400);

@@ -32,6 +32,12 @@ struct ServerConfig {
     int keepAliveMaxCount = 10000;
     int keepAliveTimeoutSeconds = 5;
     int listenBacklog = 1024;
+    // Open connections at most; more are closed at once. Waiting connections
+    // hold no worker thread, only their buffered bytes.
+    int maxConnections = 1000;
+    // A request's head and body must have arrived this long after its
+    // first byte, or the connection is closed.
+    int requestTimeoutSeconds = 10;
 
     int64_t sessionIdleSeconds = 1800;
     int64_t activityFlushSeconds = 5;

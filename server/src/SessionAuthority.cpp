@@ -33,6 +33,7 @@ std::string SessionAuthority::endMessage(SessionEndReason reason) {
     case SessionEndReason::Logout: return "您已退出登录，点击确定退出！";
     case SessionEndReason::Expired: return "登录已超时，请重新登录！";
     case SessionEndReason::AccountClosed: return "账号已停用或已到期，点击确定退出！";
+    case SessionEndReason::PasswordChanged: return "密码已修改，请重新登录！";
     }
     return "登录已失效，请重新登录！";
 }
@@ -86,7 +87,15 @@ UserRecord SessionAuthority::requireUser(SqliteDatabase& db, const std::string& 
     if (!user) throw ApiError::unauthorized("用户身份无效");
     std::string problem = accountProblem(user->disabled, user->endDate);
     if (!problem.empty()) throw ApiError::unauthorized(problem);
-    return *user;
+    // The identifier never changes with a login, so it acts only while the
+    // user is logged in somewhere: not after logout, an ended session or a
+    // password change.
+    const int64_t now = context_.clock.now();
+    for (const SessionRecord& session : SessionStore(db).listOpen(user->id)) {
+        int64_t lastSeen = std::max(session.lastSeen, context_.activity.lastSeen(session.id).value_or(0));
+        if (now - lastSeen <= context_.config.sessionIdleSeconds) return *user;
+    }
+    throw ApiError::unauthorized("登录已失效，请重新登录！");
 }
 
 }  // namespace backoffice

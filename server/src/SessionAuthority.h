@@ -25,8 +25,8 @@ public:
     // Looks up the session of `token` ("user.sid"). A live session is marked
     // active now. Never throws for a bad token: it is simply not live.
     Check checkSession(SqliteDatabase& db, const std::string& token);
-    // The user whose "user.id" this is, if the account may act; ApiError 403
-    // otherwise. The same answer for an unknown id and a closed account
+    // The user whose "user.id" this is, if the account may act and has a
+    // live session; ApiError 403 otherwise. The same answer for an unknown id and a closed account
     // would hide which ids exist, but a closed account deserves a reason.
     UserRecord requireUser(SqliteDatabase& db, const std::string& publicId);
 

@@ -39,13 +39,15 @@ const char* toText(SessionEndReason reason) {
     case SessionEndReason::Logout: return "logout";
     case SessionEndReason::Expired: return "expired";
     case SessionEndReason::AccountClosed: return "account_closed";
+    case SessionEndReason::PasswordChanged: return "password_changed";
     }
     return "admin";
 }
 
 std::optional<SessionEndReason> sessionEndReasonFromText(const std::string& text) {
     for (auto r : {SessionEndReason::Replaced, SessionEndReason::Admin, SessionEndReason::Logout,
-                   SessionEndReason::Expired, SessionEndReason::AccountClosed}) {
+                   SessionEndReason::Expired, SessionEndReason::AccountClosed,
+                   SessionEndReason::PasswordChanged}) {
         if (text == toText(r)) return r;
     }
     return std::nullopt;

@@ -12,7 +12,7 @@ class SqliteDatabase;
 
 // Why a session ended; stored as text and turned into the message the
 // terminal shows when its heartbeat is refused.
-enum class SessionEndReason { Replaced, Admin, Logout, Expired, AccountClosed };
+enum class SessionEndReason { Replaced, Admin, Logout, Expired, AccountClosed, PasswordChanged };
 
 const char* toText(SessionEndReason reason);
 std::optional<SessionEndReason> sessionEndReasonFromText(const std::string& text);

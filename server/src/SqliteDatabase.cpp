@@ -2,13 +2,42 @@
 
 #include "DatabaseError.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace backoffice {
 
 namespace {
 constexpr int kBusyTimeoutMs = 5000;
+
+// Password hashes and session data are for this user's eyes only. SQLite
+// creates files readable by everybody (less the umask), and gives its -wal
+// and -shm files the main file's mode; so the main file is made first, or
+// tightened when an older version left it open to others.
+//
+// An existing file is changed by path only: opening and closing a
+// descriptor of it would drop every POSIX lock this process's other
+// connections hold on it, and another process could then take the WAL
+// for unused and delete it under them.
+void restrictToOwner(const std::string& path) {
+    if (path.empty() || path == ":memory:") return;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) ::close(fd);
+        return;
+    }
+    if ((info.st_mode & 077) != 0) ::chmod(path.c_str(), 0600);
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        const std::string companion = path + suffix;
+        if (::stat(companion.c_str(), &info) == 0 && (info.st_mode & 077) != 0) ::chmod(companion.c_str(), 0600);
+    }
 }
+}  // namespace
 
 SqliteDatabase::SqliteDatabase(const std::string& path) {
+    restrictToOwner(path);
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {

@@ -12,6 +12,8 @@ public:
     static bool isValidUtf8(std::string_view text);
     // Number of code points of valid UTF-8 text.
     static size_t codePointCount(std::string_view text);
+    // `text` with U+FFFD for every byte that starts no well-formed sequence.
+    static std::string replaceInvalidUtf8(std::string_view text);
     // Valid UTF-8, 1..maxCodePoints code points, no control characters.
     static bool isCleanText(std::string_view text, size_t maxCodePoints);
     // A security code: 1..16 bytes of ASCII letters and digits.

@@ -20,9 +20,13 @@ std::optional<WatchListCommand::Kind> kindFromText(std::string text) {
     return std::nullopt;
 }
 
-// A JSON string or integer as text; nullopt for anything else.
+// A JSON string or integer as text; nullopt for anything else, and for an
+// integer past the signed 64-bit range (read as signed, it would wrap).
 std::optional<std::string> textOrInteger(const nlohmann::json& value) {
     if (value.is_string()) return value.get<std::string>();
+    if (value.is_number_unsigned() && value.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
+        return std::nullopt;
+    }
     if (value.is_number_integer()) return std::to_string(value.get<long long>());
     return std::nullopt;
 }

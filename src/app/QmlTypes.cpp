@@ -37,6 +37,7 @@
 #include "util/HUtil.h"
 #include "util/HttpRequest.h"
 #include "util/HttpRequestFactory.h"
+#include "util/LocalStoreRescue.h"
 #include "util/QCrypto.h"
 
 void registerQmlTypes() {
@@ -47,6 +48,7 @@ void registerQmlTypes() {
     qmlRegisterType<HRoute>("HRoute", 1, 0, "HRoute");
     qmlRegisterType<HDatetime>("HDatetime", 1, 0, "HDatetime");
     qmlRegisterType<HUtil>("HUtil", 1, 0, "HUtil");
+    qmlRegisterType<LocalStoreRescue>("LocalStoreRescue", 1, 0, "LocalStoreRescue");
     qmlRegisterType<QCrypto>("QCrypto", 1, 0, "QCrypto");
     qmlRegisterType<QBaseService>("QBaseService", 1, 0, "QBaseService");
     qmlRegisterType<ServerStateModel>("ServerStateModel", 1, 0, "ServerStateModel");

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -128,7 +129,12 @@ void FormulaService::applyParamLine(const std::string& line) {
     std::vector<FormulaParam>& params = factory->params();
     for (size_t i = 1; i < parts.size() && i - 1 < params.size(); ++i) {
         float value;
-        if (parseValue(parts[i], &value)) params[i - 1].value = value;
+        if (!parseValue(parts[i], &value)) continue;
+        FormulaParam& param = params[i - 1];
+        // A period of 0 or below (or past what a formula can compute) would
+        // make the indicator fail; the nearest allowed value is taken.
+        if (param.min < param.max && !param.isInternal()) value = std::clamp(value, param.min, param.max);
+        param.value = value;
     }
 }
 

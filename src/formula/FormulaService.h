@@ -51,7 +51,8 @@ public:
     // written. loadParams ignores a file that is missing or whose flag is
     // not set, reads values in parameter order (a line may hold fewer), and
     // leaves a parameter unchanged when its value is not a number or does
-    // not fit a 32-bit float. True when the file was applied.
+    // not fit a 32-bit float; a value outside the parameter's range becomes
+    // the nearest end of it. True when the file was applied.
     bool loadParams(const std::string& path);
     bool saveParams(const std::string& path) const;
 

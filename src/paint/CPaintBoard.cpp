@@ -1,6 +1,7 @@
 #include "paint/CPaintBoard.h"
 
 #include <QColor>
+#include <QFileInfo>
 #include <QFont>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -442,8 +443,9 @@ void CPaintBoard::parsePaintData(const QString& code, int market, int cycle) {
     m_cycle = cycle;
     clear();
     const QString fileName = fileNameOf(code, market, cycle);
-    const QString text = fileName.isEmpty() ? QString() : HFileIO().readFileDefaultPath(fileName);
-    if (!text.isEmpty() && !loadFigures(text.toUtf8())) {
+    const bool tooLarge = !fileName.isEmpty() && QFileInfo(HFileIO().defaultPathOf(fileName)).size() > kMaxFileBytes;
+    const QString text = fileName.isEmpty() || tooLarge ? QString() : HFileIO().readFileDefaultPath(fileName);
+    if (tooLarge || (!text.isEmpty() && !loadFigures(text.toUtf8()))) {
         std::fprintf(stdout, "%s\n", kParseFailureMessage);
         std::fflush(stdout);
         return;
@@ -462,7 +464,10 @@ bool CPaintBoard::loadFigures(const QByteArray& text) {
         return false;
     const QJsonArray figures = document.object().value(QStringLiteral("paintArray")).toArray();
     const QRect rect = paneRect();
+    int loaded = 0;
     for (const QJsonValue& value : figures) {
+        if (loaded >= kMaxFigures)
+            break;
         if (!value.isObject())
             continue;
         const QJsonObject node = value.toObject();
@@ -475,6 +480,7 @@ bool CPaintBoard::loadFigures(const QByteArray& text) {
         // Loaded figures are not under the mouse: no handles until hovered.
         figure->setHovered(false);
         m_figures.push_back(figure.release());
+        ++loaded;
     }
     return true;
 }

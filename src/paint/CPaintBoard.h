@@ -38,6 +38,10 @@ public:
     static const char* const kGoldenCollectClass;   // "CPaintGoldenCollect"
     static const char* const kGoldenCollectRight;   // "PNT-HJHJ"
     static const char* const kParseFailureMessage;  // "some problem occurred"
+    // A saved drawing file larger than this is not read (a failure, as a
+    // damaged one); of a file's figures, the first kMaxFigures are loaded.
+    static constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;
+    static constexpr int kMaxFigures = 5000;
 
     // Answers whether the user may use a right; may tell the user why not.
     using PermissionCheck = std::function<bool(const QString& functionId, const QString& name)>;

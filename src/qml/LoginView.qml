@@ -3,6 +3,7 @@ import QtQuick.Window 2.15
 import QtQuick.Controls 2.15
 import HFileIO 1.0
 import HUtil 1.0
+import LocalStoreRescue 1.0
 import QCrypto 1.0
 import QBaseService 1.0
 import QMyStockService 1.0
@@ -91,7 +92,9 @@ Window {
     flags: Qt.Window | Qt.FramelessWindowHint
 
     Component.onCompleted: {
-        Sql.dbInit()
+        var storeNotice = Sql.dbInit(storeRescue)
+        if (storeNotice !== "")
+            msgBox.show(storeNotice, null)
         var saved = LoginFlow.savedCredentials(context)
         if (saved !== null) {
             userField.text = saved.user
@@ -111,6 +114,7 @@ Window {
     HFileIO { id: fileIO }
     HUtil { id: util }
     QCrypto { id: crypto }
+    LocalStoreRescue { id: storeRescue }
     QMyStockService { id: myStock }
 
     Shortcut {

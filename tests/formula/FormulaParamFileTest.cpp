@@ -105,6 +105,22 @@ TEST_F(ParamFile, ReadsWhatALineHoldsAndSkipsWhatItCannotUse) {
     EXPECT_EQ(value("RSI", 2), 3.0f);
 }
 
+TEST_F(ParamFile, ValuesOutsideAParametersRangeTakeTheNearestEnd) {
+    // MACD's periods allow 2..200, BOLL's 2..999, MA's 1..9999.
+    write("1\n"
+          "MACD\t-5\t500\t26\t\n"
+          "BOLL\t0\t\n"
+          "MA\t-1\t1e6\t30\t\n");
+    ASSERT_TRUE(registry.loadParams(path()));
+    EXPECT_EQ(value("MACD", 0), 2.0f);
+    EXPECT_EQ(value("MACD", 1), 200.0f);
+    EXPECT_EQ(value("MACD", 2), 26.0f);
+    EXPECT_EQ(value("BOLL", 0), 2.0f);
+    EXPECT_EQ(value("MA", 0), 1.0f);
+    EXPECT_EQ(value("MA", 1), 9999.0f);
+    EXPECT_EQ(value("MA", 2), 30.0f);
+}
+
 TEST_F(ParamFile, AFailedWriteKeepsThePreviousFile) {
     write("1\nMACD\t1\t2\t3\t\n");
     const std::string unwritable = QFile::encodeName(dir.filePath("missing/index.param")).toStdString();

@@ -475,6 +475,30 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"ArrayOfWrongKind", R"({"paintArray":{"type":"Box"}})", 0, false}),
     [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
 
+// `count` boxes on the bars around 1704178800, as a saved file holds them.
+std::string boxFile(int count) {
+    std::string text = "{\"paintArray\":[";
+    for (int i = 0; i < count; ++i) {
+        text += std::string(i ? "," : "") + R"({"type":"Box","kstart_time":"1704178800","note":"filler-filler"})";
+    }
+    return text + "]}";
+}
+
+TEST_F(PaintBoardTest, OversizedFilesAreNotReadAndFiguresAreCapped) {
+    const std::string huge = boxFile(70000);
+    ASSERT_GT(static_cast<qint64>(huge.size()), CPaintBoard::kMaxFileBytes);
+    writeDataFile("HUGE-1-33.json", QByteArray::fromStdString(huge));
+    ::testing::internal::CaptureStdout();
+    chart->parsePaintData("HUGE", 1, 33);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "some problem occurred\n");
+    EXPECT_EQ(board->figures().size(), 0u);
+    EXPECT_TRUE(QFileInfo::exists(HFileIO().defaultPathOf("HUGE-1-33.json")));  // kept, only not read
+
+    writeDataFile("MANY-1-33.json", QByteArray::fromStdString(boxFile(5003)));
+    chart->parsePaintData("MANY", 1, 33);
+    EXPECT_EQ(board->figures().size(), 5000u);
+}
+
 TEST_F(PaintBoardTest, EmptyBoardSavesAnEmptyArray) {
     ASSERT_TRUE(chart->savePaintData("RT3", 1, 33));
     EXPECT_EQ(readDataFile("RT3-1-33.json"), R"({"paintArray":[]})");

@@ -1,11 +1,16 @@
 import QtQuick 2.15
 import QtTest 1.2
+import HFileIO 1.0
+import LocalStoreRescue 1.0
 import "qrc:/qml/js/Database.js" as Sql
 
 // The local store on the real SQLite file of the engine's offline storage.
 TestCase {
     id: testCase
     name: "Database"
+
+    LocalStoreRescue { id: rescue }
+    HFileIO { id: files }
 
     function initTestCase() {
         Sql.dbInit()
@@ -204,5 +209,84 @@ TestCase {
         compare(Sql.formatNow(new Date(2024, 0, 5, 7, 8, 9)), "2024-01-05 07:08:09")
         Sql.dbClearActionCmd()
         compare(Sql.dbGetActionCmd().length, 0)
+    }
+
+    // ---- a store that cannot be used -------------------------------------------
+
+    // Replaces the store's file with `bytes` (the open connection closed first).
+    function replaceStore(bytes) {
+        rescue.closeStore("vesk")
+        var path = rescue.storePath("vesk")
+        verify(path.length > 0)
+        var old = rescue.moveAside("vesk")
+        verify(old.length > 0)
+        verify(files.writeFile(path, bytes))
+    }
+
+    function wholeStore() {
+        Sql.dbInit()
+        Sql.dbExecuteSql("INSERT INTO action_cmd (do_action, remark, create_time) VALUES ('a', ?, 'b')",
+                         [new Array(20000).join("x")])
+        rescue.closeStore("vesk")
+        return files.readFile(rescue.storePath("vesk"))
+    }
+
+    function test_unusableStoreIsMovedAsideAndReplaced_data() {
+        var random = new Uint8Array(8192)
+        var seed = 7
+        for (var i = 0; i < random.length; ++i) {
+            seed = (seed * 1103515245 + 12345) % 2147483648
+            random[i] = seed >> 16 & 0xff
+        }
+        return [
+            { tag: "random bytes", damage: function () { return random.buffer } },
+            { tag: "truncated", damage: function () {
+                var whole = wholeStore()
+                verify(whole.byteLength > 16384)
+                return whole.slice(0, Math.floor(whole.byteLength / 2))
+            } },
+            { tag: "old table layout", damage: null }
+        ]
+    }
+
+    function test_unusableStoreIsMovedAsideAndReplaced(data) {
+        var bytes = null
+        if (data.damage) {
+            bytes = data.damage()
+            replaceStore(bytes)
+        } else {
+            // Tables an earlier version might have left: the right names
+            // without the columns this one reads.
+            rescue.moveAside("vesk")
+            Sql.openDb().transaction(function (tx) {
+                tx.executeSql("CREATE TABLE user_info (name TEXT)")
+                tx.executeSql("CREATE TABLE StockDictionary (code TEXT, market INTEGER, name TEXT)")
+            })
+        }
+        Sql.movedAsideTo = ""
+        compare(Sql.dbInit(rescue), "本地数据库无法读取，本地设置已重置（原文件已另存）")
+        verify(/\.sqlite\.damaged-\d{8}-\d{6}Z/.test(Sql.movedAsideTo), Sql.movedAsideTo)
+        if (bytes)
+            compare(files.readFile(Sql.movedAsideTo).byteLength, bytes.byteLength)
+
+        // A fresh store: the quick commands are back and it takes new rows.
+        compare(Sql.dbExecuteSql("SELECT COUNT(*) AS n FROM StockDictionary WHERE market = 0").rows.item(0).n, 50)
+        compare(Sql.dbGetStockCmd("61")[0].name, "沪A涨幅排名")
+        Sql.dbSaveUserInfo("demo", "cipher")
+        compare(Sql.dbGetUserInfo().user_name, "demo")
+        // And the next start finds nothing to complain about.
+        compare(Sql.dbInit(rescue), "")
+    }
+
+    function test_withoutARescueAnUnusableStoreThrows() {
+        replaceStore(new ArrayBuffer(4096))
+        var thrown = false
+        try {
+            Sql.dbInit()
+        } catch (e) {
+            thrown = true
+        }
+        verify(thrown)
+        Sql.dbInit(rescue)
     }
 }

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtTest 1.2
 import HFileIO 1.0
 import HUtil 1.0
+import LocalStoreRescue 1.0
 import QCrypto 1.0
 import QBaseService 1.0
 import QMyStockService 1.0
@@ -30,6 +31,7 @@ TestCase {
     HUtil { id: util }
     QCrypto { id: crypto }
     QMyStockService { id: myStock }
+    LocalStoreRescue { id: rescue }
 
     function context() {
         return {
@@ -298,6 +300,35 @@ TestCase {
         window.login()
         tryCompare(window, "loggedIn", true, 10000)
         tryCompare(window, "visible", false, 5000)
+        window.destroy()
+    }
+
+    function test_windowWithADamagedLocalStoreSaysSoAndLogsIn() {
+        requireBackOffice()
+        Sql.dbSaveUserInfo("someone", "cipher")
+        rescue.closeStore("vesk")
+        var path = rescue.storePath("vesk")
+        verify(rescue.moveAside("vesk").length > 0)
+        verify(files.writeFile(path, "this is not a database, and never was one; " + new Array(200).join("?")))
+
+        var component = Qt.createComponent("qrc:/qml/LoginView.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        var window = component.createObject(null, { "controlUrl": backOffice.controlUrl })
+        verify(window !== null)
+        compare(window.messageBox.visible, true)
+        compare(window.messageBox.text, "本地数据库无法读取，本地设置已重置（原文件已另存）")
+        tryCompare(window, "ready", true, 5000)
+        window.messageBox.accept()
+        tryCompare(window.messageBox, "visible", false)
+
+        var root = window.contentItem
+        // The saved credentials went with the old store.
+        compare(findChild(root, "userField").text, "")
+        compare(Sql.dbGetStockCmd("06")[0].name, "自选股")
+        findChild(root, "userField").text = "demo"
+        findChild(root, "passwordField").text = backOffice.demoPassword()
+        window.login()
+        tryCompare(window, "loggedIn", true, 10000)
         window.destroy()
     }
 }

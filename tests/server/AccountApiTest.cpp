@@ -176,6 +176,37 @@ TEST(LogoutTest, EndsOnlyTheCallersSession) {
     EXPECT_EQ(reply.json["msg"], "您已退出登录，点击确定退出！");
 }
 
+TEST(UserIdTest, ActsOnlyWhileTheUserHasALiveSession) {
+    TestServer server;
+    auto watchList = [&](const std::string& userId) {
+        return server.get("/api/mystock", {{"user_id", userId}, {"cmd", "get"}});
+    };
+    auto formula = [&](const std::string& userId) { return server.get("/api/formula", {{"user_id", userId}}); };
+
+    Login first = server.loginOk("demo", "demo123");
+    EXPECT_EQ(watchList(first.userId).status, 200);
+    EXPECT_EQ(formula(first.userId).status, 200);
+    server.postForm("/api/logout", {{"user_id", first.sessionId}});
+    for (const Reply& reply : {watchList(first.userId), formula(first.userId)}) {
+        EXPECT_EQ(reply.status, 403);
+        EXPECT_EQ(reply.json["code"], "1003");
+    }
+
+    // Idle past the limit, a session no longer vouches for the id.
+    Login second = server.loginOk("demo", "demo123");
+    EXPECT_EQ(watchList(second.userId).status, 200);
+    server.clock().advance(1801);
+    EXPECT_EQ(watchList(second.userId).status, 403);
+
+    // A password change ends the live sessions, and with them the id.
+    Login third = server.loginOk("demo", "demo123");
+    EXPECT_EQ(watchList(third.userId).status, 200);
+    ASSERT_EQ(server.admin({"passwd", "demo", "--password", "changed1"}), 0);
+    EXPECT_EQ(server.get("/api/heartbeat", {{"user_id", third.sessionId}}).json["msg"], "密码已修改，请重新登录！");
+    EXPECT_EQ(watchList(third.userId).status, 403);
+    EXPECT_EQ(watchList(server.loginOk("demo", "changed1").userId).status, 200);
+}
+
 TEST(UserActionTest, UploadedActionsAreStoredForTheSessionsUser) {
     TestServer server;
     Login login = server.loginOk("demo", "demo123");

@@ -7,6 +7,9 @@
 
 #include <sstream>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace backoffice::test {
 namespace {
 
@@ -27,6 +30,28 @@ TEST(AdminCommandsTest, CreateUserSetPasswordAndGrant) {
     EXPECT_EQ(out, "FML-LC\t2025-12-31\n");
     ASSERT_EQ(server.admin({"user-list"}, &out), 0);
     EXPECT_NE(out.find("trader\tuntil 2025-06-30"), std::string::npos);
+}
+
+TEST(AdminCommandsTest, AnotherProcessAddsUsersWhileTheServerRuns) {
+    // The program's administration commands run as their own process beside
+    // a serving back office; both must keep seeing one database (the WAL
+    // file of a database in use by the server must survive the other
+    // process).
+    TestServer server([](ServerConfig& c) { c.databaseConnections = 4; });
+    server.loginOk("demo", "demo123");
+    for (const char* name : {"zhang", "li"}) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::execl(BACKOFFICE_PATH, BACKOFFICE_PATH, "user-add", name, "--password", "secret1", "--database",
+                    server.databasePath().c_str(), "--pbkdf2-iterations", "1000", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int status = -1;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name;
+        server.loginOk(name, "secret1");
+    }
 }
 
 TEST(AdminCommandsTest, SessionsCanBeListedAndEndedOneByOne) {

@@ -1,5 +1,6 @@
 // The F9/F10/F11, condition-stock and product pages.
 #include "TestServer.h"
+#include "TextRules.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,11 @@ TEST(InfoPagesTest, NamesAndQueryTextAreEscaped) {
     EXPECT_FALSE(contains(page.body, "测试<b>股"));
     Reply form = server.get("/pages/condition_stock", {{"min_eps", "\"><script>x</script>"}});
     EXPECT_FALSE(contains(form.body, "<script>x"));
+    // Bytes that are not UTF-8 do not reach a page declared UTF-8.
+    Reply bytes = server.get("/pages/condition_stock", {{"min_eps", "1\xFF\xC0\xAF\xE8\x87"}});
+    ASSERT_EQ(bytes.status, 200);
+    EXPECT_TRUE(TextRules::isValidUtf8(bytes.body));
+    EXPECT_TRUE(contains(bytes.body, "value=\"1\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""));
 }
 
 TEST(InfoPagesTest, BadOrUnknownSecuritiesAnswerWithAPageNotAFault) {

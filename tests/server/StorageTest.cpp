@@ -73,6 +73,27 @@ TEST_F(TempDatabase, AFailedMigrationLeavesThePreviousVersion) {
     EXPECT_EQ(marquee.columnInt(0), 3) << "the failed step's inserts were rolled back";
 }
 
+TEST_F(TempDatabase, FilesAreReadableByTheOwnerOnly) {
+    namespace fs = std::filesystem;
+    auto othersCanRead = [&](const std::string& file) {
+        auto perms = fs::status(file).permissions();
+        return (perms & (fs::perms::group_all | fs::perms::others_all)) != fs::perms::none;
+    };
+    {
+        SqliteDatabase db(path);
+        SchemaMigrator::migrate(db);  // writes, so the -wal and -shm files exist
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            ASSERT_TRUE(fs::exists(path + suffix)) << suffix;
+            EXPECT_FALSE(othersCanRead(path + suffix)) << suffix;
+        }
+    }
+    // A file an older version left readable by everybody is tightened.
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    ASSERT_TRUE(othersCanRead(path));
+    SqliteDatabase again(path);
+    EXPECT_FALSE(othersCanRead(path));
+}
+
 TEST(PasswordHasherTest, VerifiesOnlyTheRightPasswordAndSaltsEveryHash) {
     PasswordHasher hasher(PasswordHasher::kMinimumIterations);
     std::string a = hasher.hash("s3cret");

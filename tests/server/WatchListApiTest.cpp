@@ -69,6 +69,20 @@ TEST_F(WatchListTest, FirstLoginFindsNothingThenCreatesTenGroups) {
     EXPECT_EQ(groupsOf(login.userId).size(), 10u);
 }
 
+TEST_F(WatchListTest, GroupIdsPastTheIntegerRangeAreRefusedNotWrapped) {
+    Login login = server.loginOk("demo", "demo123");
+    // 2^64 - 1 read as a signed 64-bit integer is -1.
+    Reply wrapped = update(login.userId, R"([{"cmd":"RENAME","group_id":18446744073709551615,"group_name":"g"}])");
+    EXPECT_EQ(wrapped.status, 400);
+    EXPECT_EQ(wrapped.json["code"], "1001");
+    EXPECT_TRUE(groupsOf(login.userId).empty());
+    // The largest signed value is an ordinary identifier.
+    Reply largest = update(login.userId, R"([{"cmd":"RENAME","group_id":9223372036854775807,"group_name":"g"}])");
+    EXPECT_EQ(largest.status, 200);
+    ASSERT_EQ(groupsOf(login.userId).size(), 1u);
+    EXPECT_EQ(groupsOf(login.userId)[0]["group_id"], "9223372036854775807");
+}
+
 TEST_F(WatchListTest, CommandsAreAppliedInOrderAndReadBack) {
     Login login = server.loginOk("demo", "demo123");
     ASSERT_EQ(update(login.userId, tenGroupsBatch()).status, 200);

@@ -170,6 +170,19 @@ TEST_F(Board, LoadedReferenceDataReachesTheRunningEngine) {
 
 namespace {
 
+TEST(BoardData, MarketsOutOfRangeAreRefusedNotWrapped) {
+    // 4294967297 is 2^32 + 1: read into a 32-bit int it would be market 1.
+    for (const char* market : {"4294967297", "-1", "128", "18446744073709551615", "1.5"}) {
+        std::string margin = std::string("{\"stocks\":[{\"code\":\"600001\",\"market\":") + market + "}]}";
+        EXPECT_EQ(quote_margin_load(margin.c_str(), -1), QUOTE_E_ARGUMENT) << market;
+    }
+    EXPECT_EQ(quote_margin_is("600001", 1), 0);
+    EXPECT_EQ(quote_margin_load("{\"stocks\":[{\"code\":\"600001\",\"market\":1}]}", -1), 1);
+    EXPECT_EQ(quote_margin_is("600001", 1), 1);
+    EXPECT_EQ(quote_block_load("{\"blocks\":[{\"id\":1016090,\"category\":4294967313,\"codes\":[]}]}", -1),
+              QUOTE_E_ARGUMENT);
+}
+
 TEST(BoardData, ReferenceFilesOfTheDataDirectoryAreRead) {
     char dir[] = "/tmp/vadizada-data-XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);

@@ -3,7 +3,10 @@
 // created and released from another thread while the engine delivers.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
@@ -133,6 +136,28 @@ TEST(Context, BadArgumentsAndReleasedHandlesAnswerClearly) {
     EXPECT_EQ(quote_ctx_get_user_data(c), 0);
     quote_ctx_release(c);  // twice: nothing happens
     quote_ctx_release(nullptr);
+}
+
+// Resident memory of this process in MB.
+double residentMegabytes() {
+    long pages = 0, resident = 0;
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    if (f) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+TEST(Context, ReleasedContextsAreFreedWhileNoEngineRuns) {
+    const double before = residentMegabytes();
+    for (int i = 0; i < 300000; ++i) {
+        quote_ctx_t* c = quote_ctx_create();
+        quote_ctx_set_type(c, QUOTE_TYPE_MARKET);
+        quote_ctx_release(c);
+    }
+    // Each context kept would cost some 400 bytes: over 100 MB in all.
+    EXPECT_LT(residentMegabytes() - before, 32.0);
 }
 
 TEST(Context, NewHandlesAreNeverOldOnes) {

@@ -26,7 +26,16 @@ bool Engine::stopping() const {
     return stopRequested_;
 }
 
-void Engine::push(Command command) { queue_.push(std::move(command)); }
+void Engine::push(Command command) {
+    // A run starts from the registry's subscriptions and drops whatever was
+    // queued before it; keeping commands while no engine runs would only
+    // hold released contexts (and their settings) until then.
+    {
+        std::lock_guard<std::mutex> lock(gate_);
+        if (!running_) return;
+    }
+    queue_.push(std::move(command));
+}
 
 void Engine::shutdown() {
     {

@@ -1,6 +1,8 @@
 #include "ReferenceData.h"
 
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +21,18 @@ bool parseText(const char* text, int length, json& out) {
     return !out.is_discarded();
 }
 
+// A JSON integer within [lo, hi]; anything else, an integer past the range
+// of int included (which a narrowing read would wrap), is refused.
+bool intWithin(const json& value, int64_t lo, int64_t hi, int& out) {
+    if (!value.is_number_integer()) return false;
+    if (value.is_number_unsigned() ? value.get<uint64_t>() > static_cast<uint64_t>(hi)
+                                   : value.get<int64_t>() < lo || value.get<int64_t>() > hi) {
+        return false;
+    }
+    out = static_cast<int>(value.get<int64_t>());
+    return true;
+}
+
 // A market number given as a JSON number or a decimal text.
 bool readMarket(const json& entry, int& market) {
     const json* m = nullptr;
@@ -26,7 +40,7 @@ bool readMarket(const json& entry, int& market) {
     else if (entry.contains("market_id")) m = &entry["market_id"];
     if (!m) return false;
     if (m->is_number_integer()) {
-        market = m->get<int>();
+        if (!intWithin(*m, 0, 127, market)) return false;
     } else if (m->is_string()) {
         const std::string s = m->get<std::string>();
         if (s.empty() || s.size() > 3 || s.find_first_not_of("0123456789") != std::string::npos) return false;
@@ -58,8 +72,7 @@ bool readBlock(const json& e, BlockOverlay& b) {
     b.id = e["id"].get<int64_t>();
     if (b.id <= 0) return false;
     if (e.contains("category")) {
-        if (!e["category"].is_number_integer()) return false;
-        b.category = e["category"].get<int>();
+        if (!intWithin(e["category"], 0, std::numeric_limits<int>::max(), b.category)) return false;
     } else if (b.id / 1000 >= QUOTE_CATEGORY_INDUSTRY && b.id / 1000 <= QUOTE_CATEGORY_CONCEPT) {
         b.category = static_cast<int>(b.id / 1000);
     }

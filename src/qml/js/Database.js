@@ -26,8 +26,39 @@ function dbExecuteSql(sql, args) {
     return result
 }
 
-function dbInit() {
+// Told to the user, in one line, when the store had to be replaced.
+var TEXT_STORE_RESET = "本地数据库无法读取，本地设置已重置（原文件已另存）"
+// Where the last unusable store was moved ("" when none was).
+var movedAsideTo = ""
+
+// Creates or upgrades the tables and writes the quick-command rows. With a
+// `rescue` (a LocalStoreRescue), a store that cannot be used (not a database,
+// damaged, or tables of a layout this version cannot read) is moved aside
+// and a fresh one made; the return value is then TEXT_STORE_RESET for the
+// user, else "". Without one, such a store throws.
+function dbInit(rescue) {
+    try {
+        createTables()
+        initQuickCmd()
+        return ""
+    } catch (e) {
+        if (!rescue)
+            throw e
+        movedAsideTo = rescue.moveAside(DB_NAME)
+        console.warn("local store unusable (" + e.message + "), moved aside to: " + movedAsideTo)
+    }
+    createTables()
+    initQuickCmd()
+    return TEXT_STORE_RESET
+}
+
+function createTables() {
     openDb().transaction(function (tx) {
+        // A page-level check first: a truncated or overwritten file can
+        // still answer the statements below for a while.
+        var check = tx.executeSql("PRAGMA quick_check(1)").rows
+        if (check.length !== 1 || String(check.item(0).quick_check) !== "ok")
+            throw new Error("integrity check failed")
         tx.executeSql("CREATE TABLE IF NOT EXISTS user_info (user_name TEXT PRIMARY KEY NOT NULL, user_password TEXT)")
         tx.executeSql("CREATE TABLE IF NOT EXISTS mystock_cmd (id INTEGER PRIMARY KEY AUTOINCREMENT, cmd TEXT NOT NULL, "
                       + "code TEXT NOT NULL, market INTEGER NOT NULL, group_id TEXT NOT NULL, group_name TEXT, "
@@ -39,8 +70,13 @@ function dbInit() {
         // comes first creates the same table.
         tx.executeSql("CREATE TABLE IF NOT EXISTS StockDictionary   (code  TEXT(16) NOT NULL,  market  INTEGER,  "
                       + "name TEXT,  type  INTEGER,  pinyin TEXT,  active  TEXT,  PRIMARY KEY (code, market))")
+        // Tables of an older layout that lack a column read later fail here
+        // rather than in the middle of a login.
+        tx.executeSql("SELECT user_name, user_password FROM user_info LIMIT 0")
+        tx.executeSql("SELECT id, cmd, code, market, group_id, group_name, position FROM mystock_cmd LIMIT 0")
+        tx.executeSql("SELECT id, do_action, remark, create_time FROM action_cmd LIMIT 0")
+        tx.executeSql("SELECT code, market, name, type, pinyin, active FROM StockDictionary LIMIT 0")
     })
-    initQuickCmd()
 }
 
 // A store made by an earlier version lacks the columns added since; they are
