@@ -110,12 +110,7 @@ void AccountApi::login(const httplib::Request& req, httplib::Response& res) {
         auto lookup = context_.pool.acquire();
         user = UserStore(*lookup).findByName(form.username);
     }
-    bool passwordRight = false;
-    if (user) {
-        passwordRight = PasswordHasher::verify(form.password, user->passwordHash);
-    } else {
-        context_.hasher.burnVerification(form.password);
-    }
+    const bool passwordRight = context_.hasher.check(form.password, user ? &user->passwordHash : nullptr);
     if (!passwordRight) {
         throttle_.recordFailure(form.username, req.remote_addr, now);
         HttpSupport::sendJson(res, loginFailure("用户名或密码错误"));

@@ -143,6 +143,8 @@ void BackOffice::stop() {
     stateChanged_.notify_all();
 }
 
+PasswordHasher& BackOffice::passwordHasher() { return context_->hasher; }
+
 void BackOffice::flushActivity() {
     auto pending = activity_->pending();
     if (pending.empty()) return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PasswordHasher.h"
+
 #include "ServerConfig.h"
 
 #include <condition_variable>
@@ -43,6 +45,8 @@ public:
     std::string baseUrl() const;
     // Writes buffered heartbeat times now (also done periodically).
     void flushActivity();
+    // The logins' password checks (for tests that hold a login mid-check).
+    PasswordHasher& passwordHasher();
 
 private:
     void requestStop();

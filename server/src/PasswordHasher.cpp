@@ -74,4 +74,11 @@ void PasswordHasher::burnVerification(std::string_view password) const {
     (void)derive(password, salt, iterations_);
 }
 
+bool PasswordHasher::check(std::string_view password, const std::string* stored) const {
+    if (observer_) observer_();
+    if (stored) return verify(password, *stored);
+    burnVerification(password);
+    return false;
+}
+
 }  // namespace backoffice

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,11 +22,19 @@ public:
     // Spends the same time as a real verification, so a login for an unknown
     // name cannot be told from a wrong password by its timing.
     void burnVerification(std::string_view password) const;
+    // A login's check of a password against a stored hash (or, without one,
+    // the same time spent): what the login endpoint calls.
+    bool check(std::string_view password, const std::string* stored) const;
+
+    // Called at the start of every check(), on the checking thread; lets a
+    // test hold a login in the middle of its hash.
+    void setCheckObserver(std::function<void()> observer) { observer_ = std::move(observer); }
 
     int iterations() const { return iterations_; }
 
 private:
     int iterations_;
+    std::function<void()> observer_;
 };
 
 }  // namespace backoffice

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <set>
+#include <thread>
 
 namespace backoffice::test {
 namespace {
@@ -40,6 +43,43 @@ TEST(LoginTest, DemoAccountLogsInWithEverythingTheTerminalReads) {
     }
     for (const auto& f : FormulaCatalogue::formulas()) EXPECT_TRUE(granted.count(f.functionId)) << f.functionId;
     EXPECT_TRUE(granted.count("PNT-HJHJ"));
+}
+
+// A login's slow password hash holds no pooled database connection: with a
+// pool of one, a heartbeat is answered while a login waits inside its check.
+TEST(LoginTest, HashingHoldsNoPooledConnection) {
+    TestServer server([](ServerConfig& c) { c.databaseConnections = 1; });
+    const Login first = server.loginOk("demo", "demo123");
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool inside = false, release = false;
+    server.server().passwordHasher().setCheckObserver([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        inside = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return release; });
+    });
+    std::thread login([&] {
+        httplib::Client client("127.0.0.1", server.port());
+        client.set_read_timeout(60, 0);
+        client.Post("/api/login", "username=nobody&password=wrong1&pcid=CPU-TEST&menu=v2",
+                    "application/x-www-form-urlencoded");
+    });
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return inside; });
+    }
+    Reply beat = server.get("/api/heartbeat", {{"user_id", first.sessionId}, {"pcid", "CPU-TEST"}});
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        release = true;
+    }
+    changed.notify_all();
+    login.join();
+    server.server().passwordHasher().setCheckObserver({});
+    EXPECT_EQ(beat.status, 200);
+    EXPECT_EQ(beat.json.value("result", ""), "true") << beat.body;
 }
 
 TEST(LoginTest, FailuresAnswerFalseWithATextForTheUser) {
