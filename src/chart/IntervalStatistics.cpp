@@ -1,9 +1,9 @@
 #include "chart/IntervalStatistics.h"
 
-#include <QDateTime>
-
 #include <algorithm>
 #include <utility>
+
+#include "util/ChinaTimeText.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ bool IntervalStatistics::limitRange(int count, int& start, int& end) {
     return start >= 0 && start < count && end >= 0 && end < count && start <= end;
 }
 
-// A K-line bar carries its local calendar date already; a minute bar's date
+// A K-line bar carries its China calendar date already; a minute bar's date
 // field is its time, so its date comes from the time.
 QString IntervalStatistics::dateText(const KData& bar) {
     if (uint32_t(bar.date) != bar.time && bar.date > 0) {
@@ -62,7 +62,7 @@ QString IntervalStatistics::dateText(const KData& bar) {
         const int day = bar.date % 100;
         return QString::asprintf("%04d-%02d-%02d", year, month, day);
     }
-    return QDateTime::fromSecsSinceEpoch(qint64(bar.time), Qt::LocalTime).toString(QStringLiteral("yyyy-MM-dd"));
+    return ChinaTimeText::format(bar.time, QStringLiteral("yyyy-MM-dd"));
 }
 
 QString IntervalStatistics::fixedText(double value, int decimals) {

@@ -1,15 +1,11 @@
 #include "chart/KDataMerger.h"
 
-#include <ctime>
-
+#include "util/ChinaTimeText.h"
 #include "voridedeze.h"
 
-int32_t KDataMerger::localDate(int64_t seconds) {
-    const time_t t = time_t(seconds);
-    struct tm local {};
-    if (!localtime_r(&t, &local))
-        return 0;
-    return (local.tm_year * 100 + local.tm_mon + 1) * 100 + local.tm_mday;
+int32_t KDataMerger::chinaDate(int64_t seconds) {
+    const QDate day = ChinaTimeText::date(seconds);
+    return ((day.year() - 1900) * 100 + day.month()) * 100 + day.day();
 }
 
 void KDataMerger::convert(const QuoteKPoints& k, KDataSet& out) const {
@@ -17,7 +13,7 @@ void KDataMerger::convert(const QuoteKPoints& k, KDataSet& out) const {
     for (size_t i = 0; i < out.size(); ++i) {
         const QuoteKPoint& p = k.points[i];
         KData& bar = out[i];
-        bar.date = localDate(p.time);
+        bar.date = chinaDate(p.time);
         bar.time = uint32_t(p.time);
         bar.high = p.high;
         bar.open = p.open;

@@ -23,8 +23,9 @@ public:
     // set-0 bars without a counterpart become missing bars.
     void align(const KDataSet& base, KDataSet& overlay);
 
-    // ((year - 1900) * 100 + month) * 100 + day of the local calendar date.
-    static int32_t localDate(int64_t seconds);
+    // ((year - 1900) * 100 + month) * 100 + day of the China calendar date:
+    // a bar's day is the market's day wherever the terminal runs.
+    static int32_t chinaDate(int64_t seconds);
 
 private:
     KDataSet m_scratch;

@@ -1,6 +1,5 @@
 #include "chart/QChart.h"
 
-#include <QDateTime>
 #include <QGuiApplication>
 #include <QJSValue>
 #include <QJsonArray>
@@ -21,6 +20,7 @@
 #include "formula/FormulaService.h"
 #include "paint/CPaintBoard.h"
 #include "paint/CPaintFullRect.h"
+#include "util/ChinaTimeText.h"
 
 namespace {
 
@@ -171,7 +171,7 @@ QString QChart::getPosDataS(int x_pos, QString tag) const {
     if (!bar || !mainPane())
         return QString();
     if (tag == "date" || tag == "time")
-        return QDateTime::fromSecsSinceEpoch(bar->time, Qt::LocalTime).toString("yyyy-MM-dd dddd HH:mm:ss");
+        return ChinaTimeText::format(bar->time, QStringLiteral("yyyy-MM-dd dddd HH:mm:ss"));
     if (tag == "open" || tag == "high" || tag == "low" || tag == "close" || tag == "p_close")
         return fixed(getPosDataF(x_pos, tag), getDecimal());
     if (tag == "sum" || tag == "vol")

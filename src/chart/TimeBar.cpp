@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "chart/ChartPaintStyle.h"
-#include "util/HDatetime.h"
+#include "util/ChinaTimeText.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ constexpr int kDaily = 33;
 constexpr int kWeekly = 39;
 constexpr int kMonthly = 40;
 
-QString formatTime(const QString& format, uint time) { return HDatetime().formatV(format, time); }
+QString formatTime(const QString& format, uint time) { return ChinaTimeText::format(time, format); }
 
 }  // namespace
 

@@ -1,6 +1,5 @@
 #include "chip/CChipDistribution.h"
 
-#include <QDateTime>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
@@ -11,6 +10,7 @@
 #include "chart/CTXData.h"
 #include "chart/QChart.h"
 #include "chip/ChipCalculation.h"
+#include "util/ChinaTimeText.h"
 
 namespace {
 
@@ -30,7 +30,6 @@ constexpr int kPanelTop = 120;
 constexpr int kLegendTop = 240;
 constexpr int kLegendWidth = 128;
 constexpr int kTextInset = 2;
-constexpr int kChinaOffset = 8 * 3600;
 
 QString textOf(const char* bytes, size_t capacity) { return QString::fromUtf8(bytes, int(strnlen(bytes, capacity))); }
 
@@ -202,8 +201,8 @@ void CChipDistribution::refreshTexts() {
     m_title = QStringLiteral("%1 %2").arg(textOf(info.code, sizeof info.code), textOf(info.name, sizeof info.name));
     const double total = calc.total();
     const auto percentOf = [total](double part) { return total > 0.0 ? part / total * 100.0 : 0.0; };
-    const QDateTime day = QDateTime::fromSecsSinceEpoch(qint64(calc.referenceTime()), Qt::OffsetFromUTC, kChinaOffset);
-    m_panelTexts[0] = QStringLiteral("成本分布 日期: ") + day.toString(QStringLiteral("yyyy-MM-dd"));
+    m_panelTexts[0] = QStringLiteral("成本分布 日期: ") +
+                      ChinaTimeText::format(int64_t(calc.referenceTime()), QStringLiteral("yyyy-MM-dd"));
     m_panelTexts[1] = QStringLiteral("获利比例: ");
     m_profitRatioText = QString::asprintf("%.2f%%", percentOf(double(float(calc.profit()))));
     m_panelTexts[2] = QString::asprintf("%.2f处获利盘: %.2f%%", double(m_crosshairPrice),

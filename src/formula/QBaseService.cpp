@@ -19,6 +19,7 @@
 #include <sstream>
 
 #include "formula/FormulaService.h"
+#include "util/ChinaTimeText.h"
 #include "util/HFileIO.h"
 #include "util/HUtil.h"
 
@@ -47,7 +48,7 @@ Stores& stores() {
 QDate currentDay() {
     Stores& s = stores();
     QMutexLocker lock(&s.mutex);
-    return s.today.isValid() ? s.today : QDate::currentDate();
+    return s.today.isValid() ? s.today : ChinaTimeText::now().date();
 }
 
 QJsonObject loginCopy() {

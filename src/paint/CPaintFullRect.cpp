@@ -1,6 +1,5 @@
 #include "paint/CPaintFullRect.h"
 
-#include <QDateTime>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -9,6 +8,7 @@
 #include "chart/CTXData.h"
 #include "paint/PaintGeometry.h"
 #include "paint/PaintPaneClip.h"
+#include "util/ChinaTimeText.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ constexpr int kHitTolerance = PaintGeometry::kHitTolerance;
 }  // namespace
 
 QString CPaintFullRect::timeLabel(uint32_t time) {
-    return QDateTime::fromSecsSinceEpoch(qint64(time)).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    return ChinaTimeText::format(time, QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
 int CPaintFullRect::secondLabelX(int x2, int labelWidth, int right) {

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import "theme"
+import "js/ChinaTime.js" as ChinaTime
 
 // The state bar: the quote server's connection state and name, and the
 // time.
@@ -63,12 +64,12 @@ Rectangle {
         color: Theme.textDim
         font.family: Theme.fontFamily
         font.pixelSize: Theme.fontSmall
-        text: Qt.formatDateTime(new Date(), "yyyy-MM-dd HH:mm:ss")
+        text: ChinaTime.nowText()
         Timer {
             interval: 1000
             repeat: true
             running: stateBar.visible
-            onTriggered: clock.text = Qt.formatDateTime(new Date(), "yyyy-MM-dd HH:mm:ss")
+            onTriggered: clock.text = ChinaTime.nowText()
         }
     }
 }

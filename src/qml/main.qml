@@ -6,6 +6,7 @@ import "theme"
 import "js/Router.js" as Router
 import "js/Database.js" as Sql
 import "js/NoticeFlow.js" as NoticeFlow
+import "js/ChinaTime.js" as ChinaTime
 
 // The main window: a frameless frame with the title view, the quick bar,
 // the tab view and the state bar. Every screen is a view opened by a route;
@@ -107,7 +108,7 @@ Window {
 
     function startSession() {
         quickBar.refresh()
-        NoticeFlow.fetchLoginNotice({ "base": baseService }, Qt.formatDate(new Date(), "yyyy-MM-dd"), showLoginNotice)
+        NoticeFlow.fetchLoginNotice({ "base": baseService }, ChinaTime.today(), showLoginNotice)
         noticeTimer.start()
         session.start()
     }

@@ -28,3 +28,31 @@ QString ChinaTimeText::hourMinute(int64_t utcSeconds) {
     writeHourMinute(utcSeconds, out);
     return out;
 }
+
+QDate ChinaTimeText::date(int64_t utcSeconds) {
+    constexpr qint64 kJulianDayOf1970 = 2440588;
+    int64_t local = utcSeconds + kOffsetSeconds;
+    int64_t day = local / kSecondsPerDay;
+    if (local % kSecondsPerDay < 0) --day;
+    return QDate::fromJulianDay(kJulianDayOf1970 + day);
+}
+
+QDateTime ChinaTimeText::dateTime(int64_t utcSeconds) {
+    return QDateTime::fromSecsSinceEpoch(qint64(utcSeconds), Qt::OffsetFromUTC, int(kOffsetSeconds));
+}
+
+QDateTime ChinaTimeText::now() { return QDateTime::currentDateTimeUtc().toOffsetFromUtc(int(kOffsetSeconds)); }
+
+QString ChinaTimeText::format(int64_t utcSeconds, const QString& pattern) {
+    return dateTime(utcSeconds).toString(pattern);
+}
+
+// Qt reads the text on the machine's clock; its date and time are taken as
+// they stand and placed in China time, so a daylight-saving gap of the
+// machine's zone cannot shift them.
+qint64 ChinaTimeText::parse(const QString& text, const QString& pattern) {
+    const QDateTime read = QDateTime::fromString(text, pattern);
+    if (!read.isValid())
+        return QDateTime().toSecsSinceEpoch();
+    return QDateTime(read.date(), read.time(), Qt::OffsetFromUTC, int(kOffsetSeconds)).toSecsSinceEpoch();
+}

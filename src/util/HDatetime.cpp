@@ -1,13 +1,13 @@
 #include "util/HDatetime.h"
 
-#include <QDateTime>
+#include "util/ChinaTimeText.h"
 
 HDatetime::HDatetime(QObject* parent) : QObject(parent) {}
 
 QString HDatetime::formatV(const QString& format, uint timestamp) const {
-    return QDateTime::fromSecsSinceEpoch(timestamp, Qt::LocalTime).toString(format);
+    return ChinaTimeText::format(timestamp, format);
 }
 
 qint64 HDatetime::fromStringV(const QString& str, const QString& fstr) const {
-    return QDateTime::fromString(str, fstr).toSecsSinceEpoch();
+    return ChinaTimeText::parse(str, fstr);
 }

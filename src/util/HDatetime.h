@@ -3,7 +3,8 @@
 #include <QObject>
 #include <QString>
 
-// Time stamps (seconds since 1970) to and from local-time text, with Qt's
+// Time stamps (seconds since 1970) to and from China-time text (market
+// times read the same wherever the terminal runs), with Qt's
 // date-time format syntax ("yyyy-MM-dd", "HH:mm", ...).
 class HDatetime : public QObject {
     Q_OBJECT

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 
 #include "ChartTestSupport.h"
+#include "support/ScopedTimeZone.h"
 #include "voridedeze.h"
 
 using namespace charttest;
@@ -214,6 +215,20 @@ TEST(ChartIntake, BarValuesAsNumbersAndTexts) {
     EXPECT_EQ(panel->getPosDataF(1, "nothing"), FMLInvalidValue);
     EXPECT_EQ(panel->getPosDataF(-1, "close"), FMLInvalidValue);
     EXPECT_EQ(panel->getDecimal(), 3);
+}
+
+// The pop-up's date text is China time on a machine in any zone: day 2 is
+// 2024-01-04 15:00 China, 07:00 UTC, 02:00 in New York.
+TEST(ChartIntake, BarDateTextReadsChinaTimeInAnyZone) {
+    ChartPanel panel;
+    panel->appendFormula(0, "KLINE", "KSCALES", "KCROSSHAIR", 0);
+    KReply r(days({1, 2}), {12.0f, 13.0f});
+    panel->onUpdateKLine(r.body(), 0);
+    for (const char* zone : {"UTC", "America/New_York"}) {
+        ScopedTimeZone inZone(zone);
+        const QString text = panel->getPosDataS(1, "date");
+        EXPECT_TRUE(text.startsWith("2024-01-04 ") && text.endsWith(" 15:00:00")) << zone << " " << text.toStdString();
+    }
 }
 
 }  // namespace

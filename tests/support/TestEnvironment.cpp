@@ -17,7 +17,10 @@ QString preparePrivateEnvironment() {
     setenv("XDG_DATA_HOME", (base + "/data").constData(), 1);
     setenv("XDG_CONFIG_HOME", (base + "/config").constData(), 1);
     setenv("HOME", base.constData(), 1);
-    setenv("TZ", "Asia/Shanghai", 1);
+    // China time unless a case asks for another zone to show that its
+    // texts do not follow the machine's clock.
+    const char* zone = getenv("TERMINAL_TEST_ZONE");
+    setenv("TZ", zone && *zone ? zone : "Asia/Shanghai", 1);
     tzset();
     if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     if (!getenv("QT_QUICK_BACKEND")) setenv("QT_QUICK_BACKEND", "software", 1);

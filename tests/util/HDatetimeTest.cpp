@@ -30,7 +30,7 @@ INSTANTIATE_TEST_SUITE_P(ChinaTime, HDatetimeTable,
                                            DateCase{"2038-01-19 11:14:07", "yyyy-MM-dd HH:mm:ss", 2147483647},
                                            DateCase{"2106-02-07 14:28:15", "yyyy-MM-dd HH:mm:ss", 4294967295LL}));
 
-TEST(HDatetime, ShortFormatsReadLocalTime) {
+TEST(HDatetime, ShortFormatsReadChinaTime) {
     HDatetime dt;
     EXPECT_EQ(dt.formatV("HH:mm", 0), "08:00");
     EXPECT_EQ(dt.formatV("yyyy-MM-dd", 1710432000), "2024-03-15");  // 00:00 China time

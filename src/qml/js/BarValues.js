@@ -1,4 +1,5 @@
 .pragma library
+.import "ChinaTime.js" as ChinaTime
 
 // The rows of the security view's data pop-up: the values of one bar as a
 // trader reads them (time, prices, change, volume, amount), with the quote
@@ -10,7 +11,6 @@ var FALL = "#0FC351"
 var FLAT = "#FFFFFF"
 var PLAIN = "#C8CCD4"
 var TIME = "#F0B90B"
-var WEEKDAYS = ["星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"]
 
 // The engine's "no value" marker is a huge negative float; a missing bar,
 // a missing average price and anything not finite read as no value.
@@ -27,19 +27,17 @@ function isDayCycle(kind, cycle) {
     return kind === "kline" && (cycle === 33 || cycle === 39 || cycle === 40)
 }
 
-// Local time texts of a bar time (seconds since the epoch).
+// China time texts of a bar time (seconds since the epoch).
 function dateText(seconds) {
-    var d = new Date(seconds * 1000)
-    return d.getFullYear() + "-" + pad2(d.getMonth() + 1) + "-" + pad2(d.getDate())
+    return ChinaTime.dateText(seconds)
 }
 
 function clockText(seconds) {
-    var d = new Date(seconds * 1000)
-    return pad2(d.getHours()) + ":" + pad2(d.getMinutes())
+    return ChinaTime.clockText(seconds)
 }
 
 function weekdayText(seconds) {
-    return WEEKDAYS[new Date(seconds * 1000).getDay()]
+    return ChinaTime.weekdayText(seconds)
 }
 
 function fixed(v, decimals) {

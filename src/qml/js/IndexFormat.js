@@ -1,4 +1,5 @@
 .pragma library
+.import "ChinaTime.js" as ChinaTime
 
 // Number texts and colours of the index and sector boards: prices with two
 // decimals, change rates as signed percentages (the records carry
@@ -62,5 +63,5 @@ function newsTime(text, today) {
 
 // Today's date in China time ("yyyy-MM-dd"), whatever the machine's zone.
 function chinaToday(nowMs) {
-    return new Date((nowMs === undefined ? Date.now() : nowMs) + 8 * 3600 * 1000).toISOString().substring(0, 10)
+    return ChinaTime.today(nowMs)
 }
