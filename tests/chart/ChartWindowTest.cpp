@@ -141,6 +141,33 @@ TEST(ChartWindow, MinuteScaleIsSymmetricAroundItsBase) {
     EXPECT_FLOAT_EQ(pane.min, 9.5f);
 }
 
+// The time-share pane holds the whole day's price and average lines with
+// the previous close in the middle, however far the day ran from it; a
+// quiet low-priced stock still gets one price step between grid lines.
+TEST(ChartWindow, MinuteScaleHoldsTheWholeDayAroundThePreviousClose) {
+    struct Case {
+        std::vector<float> prices;
+        float preClose;
+        float max, min;
+    } cases[] = {
+        // the average line (price - 0.01 from the second minute) reaches 8.29
+        {{10.0f, 9.4f, 8.3f, 8.6f}, 10.0f, 11.71f, 8.29f},
+        {{10.0f, 11.0f, 10.5f}, 10.0f, 11.0f, 9.0f},
+        {{4.52f, 4.52f, 4.53f, 4.52f}, 4.52f, 4.55f, 4.49f},
+    };
+    for (const Case& c : cases) {
+        ChartPanel panel;
+        panel->setLineType("mline");
+        panel->appendFormula(0, "MLINE", "MSCALES", "MCROSSHAIR", 0);
+        MinReply day(1704159000u, c.prices, c.preClose);
+        panel->onUpdateMinute(day.body(), 0);
+        const CTXData& pane = panel->paneSet(0)->front();
+        EXPECT_NEAR(pane.max, c.max, 1e-4) << c.prices[2];
+        EXPECT_NEAR(pane.min, c.min, 1e-4) << c.prices[2];
+        EXPECT_NEAR(pane.max - c.preClose, c.preClose - pane.min, 1e-4) << c.prices[2];
+    }
+}
+
 TEST(ChartWindow, KLineScaleWidenedByTenPixels) {
     ChartPanel panel(720, 421);  // pane height 400
     panel->appendFormula(0, "KLINE", "KSCALES", "KCROSSHAIR", 0);
