@@ -706,11 +706,27 @@ void QChart::layoutPane(CTXData& pane, const QRect& rect, int setIndex) {
         ScalePainters::makeSymmetric(
             pane.max, pane.min, base,
             ScalePainters::minimumHalfRange(pane.name, ValueText::decimalsOf(pane.code_info), levels));
+        keepExtremesInside(pane, base);
     }
     if (pane.max == pane.min) {
         pane.max *= 1.01f;
         pane.min *= 0.99f;
     }
+}
+
+// The value at an edge of the range maps onto the pane's border row or,
+// at the bottom, one row past the pane, where the line drawn there vanishes
+// under the border and the next panel: a day that closes at its low would
+// lose its last hours. The symmetric range is widened so that the farther
+// extreme lies a few rows inside.
+void QChart::keepExtremesInside(CTXData& pane, float base) {
+    constexpr int kInsideRows = 4;
+    const int rows = pane.rect.height();
+    if (rows <= 4 * kInsideRows)
+        return;
+    const float d = (pane.max - base) * float(rows) / float(rows - 2 * kInsideRows);
+    pane.max = base + d;
+    pane.min = base - d;
 }
 
 // Every pane set whose first formula has the reference series shares one
