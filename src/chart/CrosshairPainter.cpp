@@ -41,7 +41,8 @@ void CrosshairPainter::paint(const CrosshairInput& input, Variant variant) {
     }
 
     const float value = scale.valueAt(float(y));
-    const QString left = ValueText::crosshairLabel(value, input.name, input.decimals);
+    const QString left = ValueText::crosshairLabel(value, input.name, input.decimals,
+                                                   ValueText::rangeDecimals(double(scale.max) - double(scale.min)));
     const QString right = variant == Variant::KLine
                               ? left
                               : ValueText::percentChange(value, ScalePainters::minuteBase(input.ctx, scale));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "chart/ValueText.h"
 #include "util/ChinaTimeText.h"
 
 namespace {
@@ -68,17 +69,17 @@ QString IntervalStatistics::dateText(const KData& bar) {
 QString IntervalStatistics::fixedText(double value, int decimals) {
     if (value == 0.0)
         return QStringLiteral("-");
-    return QString::number(value, 'f', decimals);
+    return ValueText::fixed(value, decimals);
 }
 
 QString IntervalStatistics::percentText(double value) { return fixedText(value, 2) + QLatin1Char('%'); }
 
 QString IntervalStatistics::amountText(double value) {
     if (value > 100000000.0)
-        return QString::number(value / 100000000.0, 'f', 2) + QStringLiteral("亿");
+        return ValueText::fixed(value / 100000000.0, 2) + QStringLiteral("亿");
     if (value > 10000.0)
-        return QString::number(value / 10000.0, 'f', 2) + QStringLiteral("万");
-    return QString::number(value, 'f', 0);
+        return ValueText::fixed(value / 10000.0, 2) + QStringLiteral("万");
+    return ValueText::fixed(value, 0);
 }
 
 QString IntervalStatistics::countText(int count) { return QStringLiteral("%1个").arg(count, 0, 10); }

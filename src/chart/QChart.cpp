@@ -17,6 +17,8 @@
 #include "chart/IntervalStatistics.h"
 #include "chart/PaneDataSource.h"
 #include "chart/QDividendProcesser.h"
+#include "chart/ScalePainters.h"
+#include "chart/ValueText.h"
 #include "formula/FormulaService.h"
 #include "paint/CPaintBoard.h"
 #include "paint/CPaintFullRect.h"
@@ -42,7 +44,7 @@ float seriesValue(FmlContext* ctx, const char* name, int i) {
     return data[i];
 }
 
-QString fixed(float v, int decimals) { return QString::number(double(v), 'f', decimals); }
+QString fixed(float v, int decimals) { return ValueText::fixed(double(v), decimals); }
 
 }  // namespace
 
@@ -700,14 +702,31 @@ void QChart::layoutPane(CTXData& pane, const QRect& rect, int setIndex) {
     } else if (pane.scales == "MSCALES" && setIndex < int(m_dataSets.size()) &&
                !m_dataSets[size_t(setIndex)]->empty()) {
         const float base = m_dataSets[size_t(setIndex)]->front().p_close;
-        const float d = qMax(std::fabs(pane.max - base), std::fabs(pane.min - base));
-        pane.max = base + d;
-        pane.min = base - d;
+        const int levels = pane.name == "MLINE" ? 5 : 1;
+        ScalePainters::makeSymmetric(
+            pane.max, pane.min, base,
+            ScalePainters::minimumHalfRange(pane.name, ValueText::decimalsOf(pane.code_info), levels));
+        keepExtremesInside(pane, base);
     }
     if (pane.max == pane.min) {
         pane.max *= 1.01f;
         pane.min *= 0.99f;
     }
+}
+
+// The value at an edge of the range maps onto the pane's border row or,
+// at the bottom, one row past the pane, where the line drawn there vanishes
+// under the border and the next panel: a day that closes at its low would
+// lose its last hours. The symmetric range is widened so that the farther
+// extreme lies a few rows inside.
+void QChart::keepExtremesInside(CTXData& pane, float base) {
+    constexpr int kInsideRows = 4;
+    const int rows = pane.rect.height();
+    if (rows <= 4 * kInsideRows)
+        return;
+    const float d = (pane.max - base) * float(rows) / float(rows - 2 * kInsideRows);
+    pane.max = base + d;
+    pane.min = base - d;
 }
 
 // Every pane set whose first formula has the reference series shares one

@@ -177,6 +177,7 @@ private:
     void recalculate();
     void runFormulas();
     void layoutPane(CTXData& pane, const QRect& rect, int setIndex);
+    static void keepExtremesInside(CTXData& pane, float base);
     void unifyOverlayScales();
     void feedLayers();
     QList<QObject*> layers() const;

@@ -55,10 +55,17 @@ void ScalePainters::paintKScale(const ScaleInput& input) {
     painter->save();
     painter->setFont(ChartPaintStyle::labelFont());
     const ScaleLayout layout(scale, input.levels, painter->fontMetrics(), ChartPaintStyle::labelColumnWidth());
+    const int paneDecimals = ValueText::rangeDecimals(double(scale.max) - double(scale.min));
+    QString previous;
     for (int line = 0; line < layout.lineCount(); ++line) {
         painter->setPen(gridPen(1.0));
         horizontal(painter, scale.rect, layout.row(line));
-        const QString text = ValueText::scaleLabel(layout.value(line), input.name, input.decimals);
+        const QString text = ValueText::scaleLabel(layout.value(line), input.name, input.decimals, paneDecimals);
+        // A price range narrower than the lines keeps the security's
+        // decimals: a label that would repeat the one above is left out.
+        if (text == previous)
+            continue;
+        previous = text;
         painter->setPen(ChartPaintStyle::flat());
         painter->drawText(layout.leftBox(line), Qt::AlignRight | Qt::AlignVCenter, text);
         painter->drawText(layout.rightBox(line), Qt::AlignLeft | Qt::AlignVCenter, text);
@@ -129,14 +136,27 @@ float ScalePainters::minuteBase(FmlContext* ctx, const PaneScale& scale) {
     return (scale.max - scale.min) / 2.0f + scale.min;
 }
 
+void ScalePainters::makeSymmetric(float& max, float& min, float base, float minimumHalf) {
+    const float d = std::max({std::fabs(min - base), std::fabs(max - base), minimumHalf});
+    max = base + d;
+    min = base - d;
+}
+
+// A price pane's lines keep at least one price step (the security's last
+// decimal) apart, so no two of its labels read alike; the base line lies
+// in the middle, (levels + 1) / 2 lines above and below it.
+float ScalePainters::minimumHalfRange(const QString& paneName, int decimals, int levels) {
+    if (!ValueText::isPricePane(paneName))
+        return 0.0f;
+    return float(std::pow(10.0, -std::clamp(decimals, 0, 6)) * double((std::max(levels, 0) + 1) / 2));
+}
+
 PaneScale ScalePainters::paintMScale(const ScaleInput& input) {
     PaneScale scale = input.scale;
     if (!input.painter || !scale.usable())
         return scale;
     const float base = minuteBase(input.ctx, scale);
-    const float d = std::max(std::fabs(scale.min - base), std::fabs(scale.max - base));
-    scale.max = base + d;
-    scale.min = base - d;
+    makeSymmetric(scale.max, scale.min, base, minimumHalfRange(input.name, input.decimals, input.levels));
 
     QPainter* painter = input.painter;
     painter->save();
@@ -145,6 +165,8 @@ PaneScale ScalePainters::paintMScale(const ScaleInput& input) {
     const int baseLine = layout.lineCount() / 2;
     const int last = layout.lineCount() - 1;
     const float step = (scale.max - scale.min) / float(layout.lineCount() - 1);
+    const int paneDecimals = ValueText::rangeDecimals(double(scale.max) - double(scale.min));
+    QString previous;
     for (int line = 0; line < layout.lineCount(); ++line) {
         if (line == baseLine)
             painter->setPen(gridPen(2.0));
@@ -162,8 +184,10 @@ PaneScale ScalePainters::paintMScale(const ScaleInput& input) {
                                : line < baseLine ? ChartPaintStyle::rising()
                                                  : ChartPaintStyle::falling();
         painter->setPen(colour);
-        painter->drawText(layout.leftBox(line), Qt::AlignRight | Qt::AlignVCenter,
-                          ValueText::scaleLabel(value, input.name, input.decimals));
+        const QString text = ValueText::scaleLabel(value, input.name, input.decimals, paneDecimals);
+        if (text != previous)
+            painter->drawText(layout.leftBox(line), Qt::AlignRight | Qt::AlignVCenter, text);
+        previous = text;
         if (base != 0.0f)
             painter->drawText(layout.rightBox(line), Qt::AlignLeft | Qt::AlignVCenter,
                               ValueText::percentChange(value, base));

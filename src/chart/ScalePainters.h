@@ -34,6 +34,12 @@ public:
     // The base of a minute pane: element 0 of "_CC" when present, valid and
     // not 0, else the middle of the range.
     static float minuteBase(FmlContext* ctx, const PaneScale& scale);
+    // Widens max and min to the same distance from base, at least
+    // minimumHalf: the range then covers every value it covered before.
+    static void makeSymmetric(float& max, float& min, float base, float minimumHalf);
+    // The least distance from base to the edges of a minute pane of that
+    // name, decimals and grid levels (0 for panes that are not prices).
+    static float minimumHalfRange(const QString& paneName, int decimals, int levels);
 
 private:
     static void paintExtremeMarks(const ScaleInput& input);

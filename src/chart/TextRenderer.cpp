@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "chart/ChartPaintStyle.h"
+#include "chart/ValueText.h"
 #include "chart/OutputStyle.h"
 
 namespace {
@@ -35,7 +36,7 @@ void TextRenderer::renderNumber(const RenderTarget& target, FmlOp op) {
         const float number = record.numbers[bar], price = record.prices[bar];
         if (!valid(number) || !valid(price))
             continue;
-        const QString text = QString::number(double(number), 'f', 3);
+        const QString text = ValueText::fixed(double(number), 3);
         const int x = scale.centre(target.slot(bar)) - metrics.horizontalAdvance(text) / 2;
         painter->drawText(QPointF(x, scale.row(price)), text);
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "chart/ChartPaintStyle.h"
+#include "chart/ValueText.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ QString TitleBar::entryText(const FmlOutputEntry& entry) {
     const QString name = QString::fromUtf8(entry.name ? entry.name : "");
     if (entry.value == FMLInvalidValue)
         return name + QStringLiteral(": -");
-    return name + QStringLiteral(": ") + QString::number(double(entry.value), 'f', 2);
+    return name + QStringLiteral(": ") + ValueText::fixed(double(entry.value), 2);
 }
 
 void TitleBar::paint(QPainter* painter) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QSignalSpy>
 
 #include "ChartTestSupport.h"
@@ -137,8 +139,42 @@ TEST(ChartWindow, MinuteScaleIsSymmetricAroundItsBase) {
     MinReply day(1704159000u, {9.8f, 9.5f, 10.2f, 10.0f}, 10.0f);
     panel->onUpdateMinute(day.body(), 0);
     const CTXData& pane = panel->paneSet(0)->front();
-    EXPECT_FLOAT_EQ(pane.max, 10.5f);
-    EXPECT_FLOAT_EQ(pane.min, 9.5f);
+    // 0.5 each way, widened by 399 / 391 so that the extremes keep four of
+    // the pane's 399 rows to each edge
+    EXPECT_NEAR(pane.max, 10.51023f, 1e-4);
+    EXPECT_NEAR(pane.min, 9.48977f, 1e-4);
+}
+
+// The time-share pane holds the whole day's price and average lines with
+// the previous close in the middle, however far the day ran from it; a
+// quiet low-priced stock still gets one price step between grid lines.
+TEST(ChartWindow, MinuteScaleHoldsTheWholeDayAroundThePreviousClose) {
+    struct Case {
+        std::vector<float> prices;
+        float preClose;
+        float max, min;
+    } cases[] = {
+        // Half ranges widened by 399 / 391 (four rows kept at each edge).
+        // The average line (price - 0.01 from the second minute) reaches 8.29.
+        {{10.0f, 9.4f, 8.3f, 8.6f}, 10.0f, 11.744987f, 8.255013f},
+        {{10.0f, 11.0f, 10.5f}, 10.0f, 11.020460f, 8.979540f},
+        // three price steps each way, one per grid line
+        {{4.52f, 4.52f, 4.53f, 4.52f}, 4.52f, 4.550614f, 4.489386f},
+    };
+    for (const Case& c : cases) {
+        ChartPanel panel;
+        panel->setLineType("mline");
+        panel->appendFormula(0, "MLINE", "MSCALES", "MCROSSHAIR", 0);
+        MinReply day(1704159000u, c.prices, c.preClose);
+        panel->onUpdateMinute(day.body(), 0);
+        const CTXData& pane = panel->paneSet(0)->front();
+        EXPECT_NEAR(pane.max, c.max, 1e-4) << c.prices[2];
+        EXPECT_NEAR(pane.min, c.min, 1e-4) << c.prices[2];
+        EXPECT_NEAR(pane.max - c.preClose, c.preClose - pane.min, 1e-4) << c.prices[2];
+        const float low = *std::min_element(c.prices.begin(), c.prices.end()) - 0.01f;
+        const int lowRow = int((pane.max - low) * pane.valueFactor() + float(pane.rect.top()));
+        EXPECT_LE(lowRow, pane.rect.bottom() - 3) << "the day's low lies inside the pane";
+    }
 }
 
 TEST(ChartWindow, KLineScaleWidenedByTenPixels) {

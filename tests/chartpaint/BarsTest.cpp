@@ -108,7 +108,7 @@ TEST(TitleBar, EntriesInTheirColoursAndAMinusWithoutValue) {
         b.out("MA5", var("S"));
         b.out("MA10", var("T"), colour(0x3d3dff));
     });
-    program.setSeries("S", {1.0f, 2.0f, FMLInvalidValue, 3.0f});
+    program.setSeries("S", {-0.001f, 2.0f, FMLInvalidValue, 3.0f});
     program.setSeries("T", {5.0f, 5.0f, 5.0f, 5.5f});
     ASSERT_TRUE(program.run()) << program.error();
     KDataSet bars(4);
@@ -124,7 +124,10 @@ TEST(TitleBar, EntriesInTheirColoursAndAMinusWithoutValue) {
         int curX;
         const char* first;
         const char* second;
-    } cases[] = {{2, "MA5: -", "MA10: 5.00"}, {1, "MA5: 2.00", "MA10: 5.00"}, {99, "MA5: 3.00", "MA10: 5.50"}};
+    } cases[] = {{0, "MA5: 0.00", "MA10: 5.00"},  // a value rounding to zero has no sign
+                 {2, "MA5: -", "MA10: 5.00"},
+                 {1, "MA5: 2.00", "MA10: 5.00"},
+                 {99, "MA5: 3.00", "MA10: 5.50"}};
     for (const Case& c : cases) {
         title.setCurX(c.curX);
         TextRecorder recorder(600, 20);

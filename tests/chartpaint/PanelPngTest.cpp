@@ -8,7 +8,10 @@
 #include <QDir>
 #include <QPainter>
 
+#include <cstring>
+
 #include "PanelImages.h"
+#include "chart/PaneScale.h"
 #include "chart/QChart.h"
 #include "chart/TimeBar.h"
 
@@ -137,6 +140,52 @@ TEST(ChartPanelImages, MinuteChart) {
     EXPECT_TRUE(holds(mainImage, QColor(Qt::white), 100)) << "price line";
     const QImage image = stack({mainImage, PanelStack::paint(vol), timeBar(main, "mline", 33)});
     ASSERT_TRUE(image.save(output("chart_minute.png")));
+}
+
+// A day that falls from the previous close and stays at its low for its
+// last hour: the price line along the low must show inside the pane, not
+// on or under its bottom border.
+TEST(ChartPanelImages, MinuteLineAtTheDaysLowStaysInsideThePane) {
+    std::vector<QuoteMinPoint> points(120);
+    for (size_t i = 0; i < points.size(); ++i) {
+        QuoteMinPoint& p = points[i];
+        p.time = 1704159000u + uint32_t(i) * 60u;
+        p.minute = uint32_t(i);
+        p.price = i < 10 ? 10.0f : (i < 60 ? 10.0f - 0.02f * float(i - 10) : 9.0f);
+        p.avg_price = 9.8f;
+        p.vol = 100;
+        p.sum = 1000;
+    }
+    QuoteMinPoints body{};
+    body.pre_close = 10.0f;
+    body.count = uint32_t(points.size());
+    body.points = points.data();
+    std::strncpy(body.info.code, "600000", sizeof body.info.code);
+    body.info.market = 1;
+    body.info.decimal = 2;
+
+    PanelStack panels;
+    QChart* main = panels.addPanel(kWidth, 480);
+    ASSERT_TRUE(main);
+    main->setLineType("mline");
+    main->setkShowNumber(242, false);
+    panels.addFormula(main, "MLINE", "MSCALES", "MCROSSHAIR");
+    main->onUpdateMinute(&body, 0);
+    const QImage image = PanelStack::paint(main);
+    const CTXData& pane = main->paneSet(0)->front();
+    const PaneScale scale = PaneScale::of(pane);
+    auto lineLike = [](QRgb c) { return qRed(c) > 180 && qGreen(c) > 180 && qBlue(c) > 180; };
+    for (int bar : {70, 90, 110}) {
+        const int x = scale.centre(bar);
+        int inside = 0, below = 0;
+        for (int y = pane.rect.top(); y < image.height(); ++y) {
+            if (!lineLike(image.pixel(x, y)))
+                continue;
+            (y < pane.rect.bottom() ? inside : below) += 1;
+        }
+        EXPECT_GT(inside, 0) << "bar " << bar << ": the line at the low shows inside the pane";
+        EXPECT_EQ(below, 0) << "bar " << bar << ": nothing of it on or under the bottom border";
+    }
 }
 
 // The panel stacked as the scene graph stacks it: the crosshair the chart

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 #include "PaintTestSupport.h"
 #include "chart/CrosshairPainter.h"
@@ -53,6 +56,98 @@ TEST(ValueText, UnitsOnScalesAndInCrosshairBoxes) {
     }
     EXPECT_EQ(ValueText::percentChange(10.4f, 10.0f), "4.00%");
     EXPECT_EQ(ValueText::percentChange(10.0f, 10.0f), "0.00%");
+}
+
+// A value that rounds to zero is written without a sign, whatever the
+// decimals and wherever the text goes.
+TEST(ValueText, NothingReadsMinusZero) {
+    struct Case {
+        double value;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {-0.001, 2, "0.00"},   {-0.004999, 2, "0.00"}, {-0.005001, 2, "-0.01"}, {-0.0004, 3, "0.000"},
+        {-0.4, 0, "0"},        {-0.0, 2, "0.00"},      {-1e-9, 6, "0.000000"},  {-10.0, 2, "-10.00"},
+        {-100.004, 2, "-100.00"}, {0.004, 2, "0.00"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ValueText::fixed(c.value, c.decimals), c.text) << c.value << " " << c.decimals;
+    EXPECT_EQ(ValueText::scaleLabel(-0.0001f, "MACD", 2, 3), "0.000");
+    EXPECT_EQ(ValueText::crosshairLabel(-0.001f, "MLINE", 2), "0.00");
+    EXPECT_EQ(ValueText::percentChange(9.9999f, 10.0f), "0.00%");
+}
+
+// Decimals of an indicator pane follow its range: two digits of the range
+// are shown, two decimals at least and six at most.
+TEST(ValueText, IndicatorDecimalsFollowTheRange) {
+    struct Case {
+        double span;
+        int decimals;
+    } cases[] = {{100.0, 2}, {1.0, 2}, {0.5, 2}, {0.1, 2}, {0.09, 3}, {0.024, 3}, {0.01, 3},
+                 {0.004, 4}, {1e-9, 6}, {0.0, 2}, {-1.0, 2}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ValueText::rangeDecimals(c.span), c.decimals) << c.span;
+}
+
+namespace {
+
+// The left-hand labels a scale painter wrote, top first.
+std::vector<QString> leftLabels(const TextRecorder& recorder, int paneLeft) {
+    std::vector<std::pair<double, QString>> found;
+    for (const RecordedText& t : recorder.texts())
+        if (t.position.x() < paneLeft)
+            found.emplace_back(t.position.y(), t.text);
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<QString> labels;
+    for (const auto& f : found)
+        labels.push_back(f.second);
+    return labels;
+}
+
+}  // namespace
+
+// Narrow ranges, as low-priced stocks and a quiet MACD give them: no two
+// labels of an axis read alike and none reads "-0.00".
+TEST(ScaleLabels, NarrowRangesNeverRepeatALabel) {
+    SeriesProgram program(3, [](voridedeze::ProgramBuilder& b) { b.let("_CC", var("PC")); });
+    program.setSeries("PC", {4.52f});
+    ASSERT_TRUE(program.run()) << program.error();
+    struct Case {
+        const char* name;
+        bool minute;
+        int levels;
+        float max, min;
+        std::vector<const char*> expected;  // labels that must be among them
+    } cases[] = {
+        {"KLINE", false, 3, 4.53f, 4.50f, {"4.53", "4.50"}},
+        {"KLINE", false, 3, 4.524f, 4.517f, {}},
+        {"MLINE", true, 5, 4.525f, 4.515f, {"4.55", "4.52", "4.49"}},
+        {"MACD", false, 1, 0.012f, -0.012f, {"0.012", "0.000", "-0.012"}},
+        {"MACD", false, 3, 0.005f, -0.005f, {"0.005", "0.000", "-0.005"}},
+        {"MACD", false, 1, 0.004f, -0.006f, {"0.004", "-0.006"}},
+    };
+    for (const Case& c : cases) {
+        const PaneScale scale = scaleOf(QRect(60, 20, 280, 240), c.max, c.min, 1.0f, 0.0f);
+        TextRecorder recorder(400, 300);
+        {
+            QPainter painter(&recorder);
+            if (c.minute)
+                ScalePainters::paintMScale(scaleInput(&painter, scale, c.levels, c.name, program.ctx()));
+            else
+                ScalePainters::paintKScale(scaleInput(&painter, scale, c.levels, c.name));
+        }
+        const std::vector<QString> labels = leftLabels(recorder, 60);
+        const QString all = QStringList(labels.begin(), labels.end()).join(QLatin1Char(' '));
+        EXPECT_FALSE(labels.empty()) << c.name;
+        for (size_t i = 0; i < labels.size(); ++i) {
+            EXPECT_FALSE(QRegularExpression("^-0[.0]*$").match(labels[i]).hasMatch()) << all.toStdString();
+            for (size_t j = i + 1; j < labels.size(); ++j)
+                EXPECT_NE(labels[i], labels[j]) << c.name << ": " << all.toStdString();
+        }
+        for (const char* e : c.expected)
+            EXPECT_NE(std::find(labels.begin(), labels.end(), QString(e)), labels.end())
+                << c.name << " lacks " << e << ": " << all.toStdString();
+    }
 }
 
 TEST(KScalePainter, GridLevelsAndLabelsStayBesideThePane) {
