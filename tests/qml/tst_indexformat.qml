@@ -21,6 +21,21 @@ TestCase {
             compare(cases[i][0], cases[i][1], "case " + i)
     }
 
+    // The record's vol_rate is the ratio times 100.
+    function test_volumeRatio_data() {
+        return [
+            { tag: "above the usual volume", volRate: 153.86, expected: "1.54" },
+            { tag: "below the usual volume", volRate: 48.2, expected: "0.48" },
+            { tag: "exactly the usual volume", volRate: 100, expected: "1.00" },
+            { tag: "no figure yet", volRate: 0, expected: "--" },
+            { tag: "not a number", volRate: NaN, expected: "--" }
+        ]
+    }
+
+    function test_volumeRatio(data) {
+        compare(IndexFormat.volumeRatio(data.volRate), data.expected)
+    }
+
     function test_newsTimesInChinaTime() {
         // 2026-12-13 17:30 UTC is already 2026-12-14 01:30 in China.
         var late = Date.UTC(2026, 11, 13, 17, 30)

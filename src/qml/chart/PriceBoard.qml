@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import "../theme"
+import "../js/IndexFormat.js" as IndexFormat
 
 // The price board beside the chart: last price and change, the five levels
 // of the order book and the day's figures, from the view's PriceModel.
@@ -123,7 +124,7 @@ Rectangle {
                     ["总量", board.price ? board.volume(board.price.vol) : "-", "#FFD200"],
                     ["金额", board.price ? board.volume(board.price.sum) : "-", "#FFD200"],
                     ["换手", board.price ? board.percent(board.price.swap) : "-", "#E6E6E6"],
-                    ["量比", board.price ? Number(board.price.vol_rate).toFixed(2) : "-", "#E6E6E6"],
+                    ["量比", board.price ? IndexFormat.volumeRatio(board.price.vol_rate) : "-", "#E6E6E6"],
                     ["振幅", board.price ? board.percent(board.price.amplitude) : "-", "#E6E6E6"],
                     ["均价", board.price ? board.fixed(board.price.avg_price) : "-", board.price ? board.tone(board.price.avg_price) : ""]
                 ]

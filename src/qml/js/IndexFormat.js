@@ -41,6 +41,14 @@ function percent(fraction) {
     return signed(fraction * 100, 2) + "%"
 }
 
+// 量比 of a quote record: the record carries the volume ratio times 100
+// (153.86 for a day trading 1.54 times the usual volume).
+function volumeRatio(volRate) {
+    if (!valid(volRate) || volRate <= 0)
+        return "--"
+    return (volRate / 100).toFixed(2)
+}
+
 // Amounts and volumes: "1234.56亿", "5678.90万", plain below ten thousand.
 function amount(v) {
     if (!valid(v) || v <= 0)
