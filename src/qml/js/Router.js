@@ -15,7 +15,8 @@ var DEFAULT_SECURITY = { "code": "1A0001", "market": "1", "name": "上证指数"
 //   {action: "ignore"}
 //   {action: "findview", index}         merge the query into that tab
 //   {action: "defaultSecurity"}         open the Shanghai composite's view
-//   {action: "activate", index}         the same url_query is open there
+//   {action: "activate", index}         the same url_query is open there,
+//                                       or the same security's view
 //   {action: "openQml"} / {action: "openBrowser"}
 function resolve(route, tabRoutes, current) {
     if (route.host === "curview")
@@ -30,6 +31,9 @@ function resolve(route, tabRoutes, current) {
             return { "action": "defaultSecurity" }
         return { "action": "ignore" }
     }
+    var sameSecurity = findSecurity(tabRoutes, route)
+    if (sameSecurity >= 0)
+        return { "action": "activate", "index": sameSecurity }
     for (var i = 0; i < tabRoutes.length; ++i) {
         if (tabRoutes[i].url_query === route.url_query)
             return { "action": "activate", "index": i }
@@ -39,6 +43,31 @@ function resolve(route, tabRoutes, current) {
     if (route.scheme === "http" || route.scheme === "https")
         return { "action": "openBrowser" }
     return { "action": "ignore" }
+}
+
+// A security view is one security's view whatever its fragment carries (a
+// board adds origin, type, the chart...): the tab of the same code and
+// market, or -1. A day's minute history (htime) is a view of its own.
+function findSecurity(tabRoutes, route) {
+    var code = securityKey(route)
+    if (code === "")
+        return -1
+    for (var i = 0; i < tabRoutes.length; ++i) {
+        if (securityKey(tabRoutes[i]) === code)
+            return i
+    }
+    return -1
+}
+
+// "market:code:day" of a security view's route, "" for any other route.
+function securityKey(route) {
+    if (!route || route.scheme !== "app" || route.host !== "qml" || route.path !== MQVIEW_PATH)
+        return ""
+    var query = route.query_map || {}
+    if (query.code === undefined || query.code === null || String(query.code).length === 0)
+        return ""
+    var day = Number(query.htime) > 0 ? String(query.htime) : ""
+    return String(query.market) + ":" + String(query.code) + ":" + day
 }
 
 // The "cloudstock" host names the picking tool, which the main window opens
