@@ -16,6 +16,7 @@ import "js/SecurityWalk.js" as SecurityWalk
 import "js/BoardOrigins.js" as BoardOrigins
 import "js/Database.js" as Sql
 import "js/MyStockEdits.js" as MyStockEdits
+import "js/HistoryDay.js" as HistoryDay
 
 // The security view: its query handling (security, minute or K-line chart,
 // cycle, tick list, information pages), its header, the chart panel stack
@@ -54,6 +55,8 @@ FocusScope {
     // A day's minute history instead of today's minutes (seconds since the
     // epoch of a time of that day; 0 for today).
     property var historyTime: 0
+    // That day's figures for the price board, from its minute bars.
+    property var historyDay: HistoryDay.summary([])
 
     // walking: the query is a step of PageUp/PageDown through the view's list.
     function applyQuery(query, walking) {
@@ -481,6 +484,11 @@ FocusScope {
         case Qt.Key_PageDown:
             stepSecurity(1)
             return true
+        case Qt.Key_F9:
+        case Qt.Key_F10:
+        case Qt.Key_F11:
+            openWebPage("f" + (key - Qt.Key_F1 + 1))
+            return true
         }
         return false
     }
@@ -550,7 +558,8 @@ FocusScope {
             }
             Text {
                 objectName: "chartMode"
-                text: mqView.chart === "kline" ? SecurityQuery.cycleName(mqView.cycle) : "分时"
+                text: mqView.chart === "kline" ? SecurityQuery.cycleName(mqView.cycle)
+                                               : (mqView.historyTime > 0 ? HistoryDay.title(mqView.historyTime) : "分时")
                 color: Theme.accent
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.fontNormal
@@ -619,6 +628,8 @@ FocusScope {
             target: panelStack.mainPanel ? panelStack.mainPanel.chart : null
             ignoreUnknownSignals: true
             function onDataUpdate() {
+                if (mqView.historyTime > 0)
+                    mqView.historyDay = HistoryDay.summary(HistoryDay.barsOf(panelStack.mainPanel.chart), priceModel.decimal)
                 mqView.refreshTimeBar()
                 mqView.refreshDataPopup()
             }
@@ -706,7 +717,7 @@ FocusScope {
             objectName: "priceBoard"
             visible: mqModel.type !== 1
             width: parent.width
-            price: priceModel
+            price: mqView.historyTime > 0 ? mqView.historyDay : priceModel
             securityName: mqView.securityName
             code: mqView.code
         }

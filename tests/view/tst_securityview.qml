@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtTest 1.2
 import HFileIO 1.0
+import QBaseService 1.0
 import "qrc:/qml/js/Database.js" as Sql
 
 // The security view's chart panels with real data from the simulated
@@ -21,6 +22,7 @@ TestCase {
     property var view: null
 
     HFileIO { id: files }
+    QBaseService { id: base }
 
     SignalSpy {
         id: routeSpy
@@ -223,6 +225,48 @@ TestCase {
         compare(view.historyTime, time)
         waitForBars(5)
         compare(mainChart().getShowCrosshairLine(), before, "the crosshair stays")
+    }
+
+    // The day's minute history names its day and shows that day's figures,
+    // not today's snapshot.
+    function test_historyMinutesShowTheirDay() {
+        openDaily()
+        var pos = mainChart().getPointCount(0) - 10
+        var time = mainChart().getPosTime(pos)
+        var dayClose = mainChart().getPosDataF(pos, "close")
+        var dayHigh = mainChart().getPosDataF(pos, "high")
+        var china = new Date(time * 1000 + 8 * 3600 * 1000)
+        var day = china.getUTCFullYear() + "-" + ("0" + (china.getUTCMonth() + 1)).slice(-2) + "-"
+                + ("0" + china.getUTCDate()).slice(-2)
+
+        openView({ code: "600000", market: 1, name: "浦发银行", chart: "mline", htime: time })
+        waitForBars(5)
+        compare(findChild(view, "chartMode").text, "历史分时 " + day)
+        var board = findChild(view, "priceBoard")
+        tryVerify(function () { return Math.abs(board.price.close - dayClose) < 0.005 }, 5000,
+                  "the board closes at the daily candle's close " + dayClose)
+        verify(Math.abs(board.price.high - dayHigh) < 0.005, "high " + board.price.high + " of the candle " + dayHigh)
+        compare(findChild(view, "lastPrice").text, dayClose.toFixed(2))
+    }
+
+    function test_functionKeysOpenTheInformationPages_data() {
+        return [
+            { tag: "F9", key: Qt.Key_F9, page: "f9", title: "深度分析 浦发银行" },
+            { tag: "F10", key: Qt.Key_F10, page: "f10", title: "个股资料 浦发银行" },
+            { tag: "F11", key: Qt.Key_F11, page: "f11", title: "个股诊断 浦发银行" }
+        ]
+    }
+
+    function test_functionKeysOpenTheInformationPages(data) {
+        base.setServerAddress({ "url": { "f9": "http://127.0.0.1:9/f9", "f10": "http://127.0.0.1:9/f10?v=1",
+                                         "f11": "http://127.0.0.1:9/f11" } })
+        openDaily()
+        keyClick(data.key)
+        compare(routeSpy.count, 1)
+        compare(routeSpy.signalArguments[0][0], data.title)
+        var url = routeSpy.signalArguments[0][1]
+        verify(url.indexOf("http://127.0.0.1:9/" + data.page) === 0, url)
+        verify(url.indexOf("code=600000") > 0 && url.indexOf("market=1") > 0, url)
     }
 
     function test_weeklyDoubleClickOnlyTogglesTheCrosshair() {
