@@ -19,6 +19,7 @@ Window {
     readonly property alias wizard: wizard
     readonly property alias session: session
     readonly property alias messageBox: msgBox
+    readonly property alias quitConfirm: quitConfirm
     // The last state other than minimised, restored when the window comes
     // back from the task bar.
     property int restoreVisibility: Window.Maximized
@@ -87,6 +88,7 @@ Window {
         if (component.status !== Component.Ready)
             return null
         var window = component.createObject(mainWindow, { "notices": list })
+        window.giveWay = Qt.binding(function () { return wizard.visible })
         window.openUrl.connect(function (title, url) { mainWindow.onChangedTabView(title, url, false) })
         window.show()
         noticeShown(window)
@@ -159,12 +161,20 @@ Window {
         restoreVisibility = visibility
     }
 
-    // The last queued watch-list edits go up before the window closes; what
-    // does not make it stays queued for the next session.
+    // The user is asked first; an ended session closes without asking.
     onClosing: {
         if (closingNow)
             return
         close.accepted = false
+        if (!quitConfirm.opened && !quitConfirm.visible)
+            quitConfirm.open()
+    }
+
+    // The last queued watch-list edits go up before the window closes; what
+    // does not make it stays queued for the next session.
+    function quit() {
+        if (closingNow)
+            return
         closingNow = true
         session.stop()
         closeTimer.start()
@@ -176,7 +186,7 @@ Window {
 
     QSessionService {
         id: session
-        onExitWindow: msgBox.show(msg, function () { mainWindow.close() })
+        onExitWindow: msgBox.show(msg, function () { mainWindow.quit() })
     }
 
     Timer {
@@ -257,6 +267,12 @@ Window {
 
     QMsgBox {
         id: msgBox
+    }
+
+    QuitConfirm {
+        id: quitConfirm
+        onAccepted: mainWindow.quit()
+        onRejected: if (tabView.currentView) tabView.currentView.forceActiveFocus()
     }
 
     CloudStockHost {

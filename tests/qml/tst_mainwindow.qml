@@ -119,6 +119,21 @@ TestCase {
         compare(window.tabView.count, 2)
     }
 
+    // A watch-list or board row carries extra keys in its route: the open
+    // view of that security takes them, no second tab opens.
+    function test_openSecurityFromABoardActivatesItsTab() {
+        var view = window.onChangeToMQView({ "code": "600000", "market": 1, "name": "浦发银行" })
+        window.onChangedTabView("首页", "app://qml/qml/HomeView.qml", false)
+        var again = window.onChangeToMQView({ "code": "600000", "market": 1, "name": "浦发银行", "type": 2,
+                                              "chart": "kline", "cycle": 33 })
+        compare(window.tabView.count, 2)
+        compare(window.tabView.currentIndex, 1)
+        verify(again === view, "the same view")
+        compare(view.chart, "kline", "the view took the new query")
+        window.onChangeToMQView({ "code": "000001", "market": 2, "name": "平安银行" })
+        compare(window.tabView.count, 3, "another security opens its own tab")
+    }
+
     function test_findviewWithoutSecurityOpensTheShanghaiIndex() {
         var view = window.onChangedTabView("", "app://findview/qml/MQView.qml?chart=kline&cycle=40", false)
         compare(window.tabView.count, 2)
@@ -184,6 +199,53 @@ TestCase {
         compare(view.chart, "mline")
         compare(view.subscriptions, subscriptions + 2)
         compare(window.tabView.count, 2)
+    }
+
+    function test_wizardSaysWhenNothingMatches() {
+        keys.type(window, "zzq")
+        tryCompare(window.wizard, "visible", true)
+        compare(window.wizard.rows.length, 0)
+        var note = findChild(window.wizard, "wizardNoMatch")
+        verify(note.visible)
+        compare(note.text, "没有匹配的代码或指令")
+        keys.click(window, Qt.Key_Escape)
+        keys.type(window, "600000")
+        tryCompare(window.wizard, "visible", true)
+        verify(!note.visible, "rows are listed")
+        keys.click(window, Qt.Key_Escape)
+    }
+
+    // The notice window sits where the wizard opens: it steps aside while
+    // the wizard is open, and a notice the user closed stays closed.
+    function test_noticeGivesWayToTheWizard() {
+        var notice = window.showPopupNotices([{ "title": "盘后公告", "content": "今日收盘", "author": "系统",
+                                                "date": "2026-12-13" }])
+        verify(notice.visible)
+        keys.type(window, "6")
+        tryCompare(window.wizard, "visible", true)
+        verify(!notice.visible, "the notice does not cover the wizard")
+        keys.click(window, Qt.Key_Escape)
+        compare(window.wizard.visible, false)
+        verify(notice.visible, "the notice is back")
+        notice.close()
+        keys.type(window, "6")
+        tryCompare(window.wizard, "visible", true)
+        keys.click(window, Qt.Key_Escape)
+        verify(!notice.visible, "a closed notice stays closed")
+    }
+
+    function test_closingAsksFirst() {
+        window.close()
+        tryCompare(window.quitConfirm, "opened", true)
+        compare(findChild(window.quitConfirm.contentItem, "quitText").text, "确定退出金融终端吗？")
+        keys.click(window, Qt.Key_Escape)
+        tryCompare(window.quitConfirm, "visible", false)
+        verify(window.visible, "取消 keeps the terminal open")
+        verify(!window.closingNow)
+        window.close()
+        tryCompare(window.quitConfirm, "opened", true)
+        keys.click(window, Qt.Key_Return)
+        tryCompare(window, "visible", false, 5000)
     }
 
     function test_functionKeys() {
