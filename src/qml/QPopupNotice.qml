@@ -11,6 +11,10 @@ Window {
 
     property var notices: []
     property int shownIndex: -1
+    // True while the keyboard wizard is open: the notice sits where the
+    // wizard's list is, so it steps aside and comes back afterwards.
+    property bool giveWay: false
+    property bool hiddenForWizard: false
 
     // A notice with a page was chosen.
     signal openUrl(string title, string url)
@@ -22,6 +26,16 @@ Window {
             close()
         } else {
             shownIndex = index
+        }
+    }
+
+    onGiveWayChanged: {
+        if (giveWay && visible) {
+            hiddenForWizard = true
+            hide()
+        } else if (!giveWay && hiddenForWizard) {
+            hiddenForWizard = false
+            show()
         }
     }
 

@@ -190,11 +190,12 @@ Rectangle {
     }
 
     Text {
+        objectName: "wizardNoMatch"
         anchors.centerIn: list
         visible: wizard.rows.length === 0
-        text: "无匹配的代码或指令"
-        color: Theme.textMuted
+        text: "没有匹配的代码或指令"
+        color: Theme.textDim
         font.family: Theme.fontFamily
-        font.pixelSize: Theme.fontSmall
+        font.pixelSize: Theme.fontNormal
     }
 }
