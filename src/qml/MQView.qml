@@ -736,7 +736,7 @@ FocusScope {
         }
         TickListView {
             objectName: "sideTicks"
-            visible: mqModel.type !== 1
+            visible: mqModel.type !== 1 && mqView.historyTime === 0  // today's trades only
             width: parent.width
             height: Math.max(0, sideArea.height - priceBoard.height - sideTips.height)
             source: detailModel

@@ -247,6 +247,7 @@ TestCase {
                   "the board closes at the daily candle's close " + dayClose)
         verify(Math.abs(board.price.high - dayHigh) < 0.005, "high " + board.price.high + " of the candle " + dayHigh)
         compare(findChild(view, "lastPrice").text, dayClose.toFixed(2))
+        verify(!findChild(view, "sideTicks").visible, "today's trades are not that day's")
     }
 
     function test_functionKeysOpenTheInformationPages_data() {
