@@ -501,6 +501,9 @@ void QChart::replaceFormula(QString oName, QString nName) {
                 pane.name = nName;
     recalculate();
     updateTitleBarCTXData(m_crosshair);
+    // The scale labels are the chart's own painting: without a repaint the
+    // old formula's scale would stay until the next reply.
+    update();
 }
 
 void QChart::replaceFormula(QString nName) {
@@ -514,6 +517,7 @@ void QChart::reLoadFormula() {
             replacePaneInstance(pane, pane.name);
     recalculate();
     updateTitleBarCTXData(m_crosshair);
+    update();
 }
 
 void QChart::dropInstance(FmlContext* ctx) {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
+#include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <cstring>
 
@@ -193,3 +195,41 @@ TEST(ChartPanes, MissCallbackServesTheChartNames) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts the scene graph's calls of the chart's own painting (scales and
+// crosshair).
+class CountingChart : public QChart {
+public:
+    void paint(QPainter* painter) override {
+        ++paints;
+        QChart::paint(painter);
+    }
+    int paints = 0;
+};
+
+}  // namespace
+
+// The scale labels are the chart's own painting: switching the formula of a
+// pane repaints them at once, not when the next reply arrives.
+TEST(ChartPanes, ReplacingAFormulaRepaintsTheScale) {
+    registerFormulas();
+    QQuickWindow window;
+    window.resize(400, 300);
+    CountingChart chart;
+    chart.setParentItem(window.contentItem());
+    chart.setWidth(400);
+    chart.setHeight(300);
+    chart.appendFormula(0, "VOL", "KSCALES", "KCROSSHAIR", 0);
+    KReply r = threeDays();
+    chart.onUpdateKLine(r.body(), 0);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chart.paints > 0; }, 5000)) << "the first frame";
+    QTest::qWait(50);
+    chart.paints = 0;
+
+    chart.replaceFormula("KDJ");
+    ASSERT_EQ(chart.getMainName(), QStringLiteral("KDJ"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return chart.paints > 0; }, 5000)) << "repainted without new data";
+}
