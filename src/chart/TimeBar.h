@@ -21,6 +21,7 @@ public:
     // The cursor label as painted (empty without a cursor), and its time.
     Q_INVOKABLE QString cursorText() const;
     Q_INVOKABLE uint getCurScales() const { return m_curScales; }
+    Q_INVOKABLE int getCurX() const { return m_curX; }
 
     // Axis and cursor formats of a chart type and cycle (empty: no labels).
     static QString axisFormat(const QString& chartType, int cycle);
