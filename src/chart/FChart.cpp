@@ -58,9 +58,12 @@ void FChart::render() {
 
     QPainter painter(&m_image);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    // A formula that draws its own candles hides the set's first pane, the
+    // base K-line under it. It never hides itself: alone in a sub-chart it
+    // is the first pane, and hiding it would leave the sub-chart empty.
     bool showAll = true;
-    for (const CTXData& pane : *m_paneSet)
-        showAll = showAll && pane.show_base;
+    for (size_t k = 1; k < m_paneSet->size(); ++k)
+        showAll = showAll && (*m_paneSet)[k].show_base;
     for (size_t k = 0; k < m_paneSet->size(); ++k) {
         const CTXData& pane = (*m_paneSet)[k];
         if ((k == 0 && !showAll) || !pane.ctx)

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "chart/ChartPaintStyle.h"
 #include "chart/ChartPainters.h"
 #include "chart/DividendMarks.h"
 #include "chart/FChart.h"
@@ -501,6 +502,9 @@ void QChart::replaceFormula(QString oName, QString nName) {
                 pane.name = nName;
     recalculate();
     updateTitleBarCTXData(m_crosshair);
+    // The scale labels are the chart's own painting: without a repaint the
+    // old formula's scale would stay until the next reply.
+    update();
 }
 
 void QChart::replaceFormula(QString nName) {
@@ -514,6 +518,7 @@ void QChart::reLoadFormula() {
             replacePaneInstance(pane, pane.name);
     recalculate();
     updateTitleBarCTXData(m_crosshair);
+    update();
 }
 
 void QChart::dropInstance(FmlContext* ctx) {
@@ -1031,6 +1036,25 @@ void QChart::paint(QPainter* painter) {
             crosshair(pane.ctx, painter, pane, m_mouseX, m_mouseY, m_begin, m_end + 1, m_showCrosshairLine,
                       pane.name, pane.code_info);
     paintDrawingLayer(painter, pane.rect);
+    if (hasBars() && !paneSetHasValues(*m_paneSets[0]))
+        paintNoOutputsNote(painter, pane.rect);
+}
+
+bool QChart::paneSetHasValues(const PaneSet& panes) {
+    for (const CTXData& pane : panes)
+        if (pane.hasScale())
+            return true;
+    return false;
+}
+
+// A formula without a value on the bars shown would leave a blank pane that
+// looks like a fault of the chart; the pane says why it is empty.
+void QChart::paintNoOutputsNote(QPainter* painter, const QRect& paneRect) {
+    painter->save();
+    painter->setFont(ChartPaintStyle::labelFont(13));
+    painter->setPen(ChartPaintStyle::crosshairLine());
+    painter->drawText(paneRect, Qt::AlignCenter, QStringLiteral("该指标在当前数据上没有输出"));
+    painter->restore();
 }
 
 // The figures paint into a transparent layer at the screen's pixel density,

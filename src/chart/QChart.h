@@ -183,6 +183,8 @@ private:
     QList<QObject*> layers() const;
     void notifyTitleBars(PaneSet* paneSet, int pos, bool withPos);
     void paintDrawingLayer(QPainter* painter, const QRect& paneRect);
+    static bool paneSetHasValues(const PaneSet& panes);
+    static void paintNoOutputsNote(QPainter* painter, const QRect& paneRect);
     void loadPaintDataOfMainPane();
     using PaintBoardHandler = bool (CPaintBoard::*)(uint, int, int);
     bool forwardToPaintBoard(PaintBoardHandler handler, uint flags, int x, int y, bool repaintWhenTaken);

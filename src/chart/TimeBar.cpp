@@ -60,6 +60,10 @@ QString TimeBar::cursorFormat(const QString& chartType, int cycle) {
     return axisFormat(chartType, cycle);
 }
 
+QString TimeBar::cursorText() const {
+    return m_curScales == 0 ? QString() : formatTime(cursorFormat(m_chartType, m_chartCycle), m_curScales);
+}
+
 void TimeBar::paint(QPainter* painter) {
     if (m_scales.isEmpty())
         return;
@@ -68,15 +72,17 @@ void TimeBar::paint(QPainter* painter) {
     pen.setWidth(1);
     painter->setPen(pen);
     painter->setFont(ChartPaintStyle::labelFont());
-    paintLabels(painter);
-    if (m_curScales != 0)
-        paintCursor(painter);
+    const QRect box = cursorBox(painter->fontMetrics());
+    paintLabels(painter, box);
+    if (!box.isNull())
+        paintCursor(painter, box);
 }
 
 // Labels spread evenly over the band between the margins: the first starts
 // at the left margin, the last ends at the right one. A minute axis joins
 // the morning close and the afternoon open into one "11:30/13:00" label.
-void TimeBar::paintLabels(QPainter* painter) {
+// A label the cursor box would cover is left out rather than drawn under it.
+void TimeBar::paintLabels(QPainter* painter, const QRect& cursorBox) {
     const int n = m_scales.size();
     const bool minute = m_chartType == QLatin1String("mline");
     const int bandWidth = int(width()) - 2 * kMargin;
@@ -100,17 +106,25 @@ void TimeBar::paintLabels(QPainter* painter) {
             left = x;
         else if (i == n - 1)
             left = x - w;
-        painter->drawText(QRect(left, 0, w, h), Qt::AlignCenter, text);
         ++drawn;
+        const QRect label(left, 0, w, h);
+        if (!cursorBox.isNull() && label.intersects(cursorBox))
+            continue;
+        painter->drawText(label, Qt::AlignCenter, text);
     }
 }
 
-void TimeBar::paintCursor(QPainter* painter) {
+// A null rect when there is no cursor.
+QRect TimeBar::cursorBox(const QFontMetrics& metrics) const {
+    if (m_curScales == 0)
+        return QRect();
     const int x = std::clamp(m_curX, kMargin, std::max(kMargin, int(width()) - kMargin));
-    const QString text = formatTime(cursorFormat(m_chartType, m_chartCycle), m_curScales);
-    const int w = painter->fontMetrics().horizontalAdvance(text) + 10;
-    const QRect box(x - w / 2, 0, w, int(height()));
+    const int w = metrics.horizontalAdvance(cursorText()) + 10;
+    return QRect(x - w / 2, 0, w, int(height()));
+}
+
+void TimeBar::paintCursor(QPainter* painter, const QRect& box) {
     painter->fillRect(box, ChartPaintStyle::crosshairBox());
     painter->setPen(ChartPaintStyle::flat());
-    painter->drawText(box, Qt::AlignCenter, text);
+    painter->drawText(box, Qt::AlignCenter, cursorText());
 }

@@ -18,6 +18,10 @@ public:
     Q_INVOKABLE void setBeginEnd(int begin, int end);
     Q_INVOKABLE void setChartType(QString chart);
     Q_INVOKABLE void setChartCycle(int cycle);
+    // The cursor label as painted (empty without a cursor), and its time.
+    Q_INVOKABLE QString cursorText() const;
+    Q_INVOKABLE uint getCurScales() const { return m_curScales; }
+    Q_INVOKABLE int getCurX() const { return m_curX; }
 
     // Axis and cursor formats of a chart type and cycle (empty: no labels).
     static QString axisFormat(const QString& chartType, int cycle);
@@ -26,8 +30,9 @@ public:
     void paint(QPainter* painter) override;
 
 private:
-    void paintLabels(QPainter* painter);
-    void paintCursor(QPainter* painter);
+    void paintLabels(QPainter* painter, const QRect& cursorBox);
+    QRect cursorBox(const QFontMetrics& metrics) const;
+    void paintCursor(QPainter* painter, const QRect& box);
 
     QList<int> m_scales;
     int m_curX = 0;

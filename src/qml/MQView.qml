@@ -400,7 +400,23 @@ FocusScope {
         timeBar.setBeginEnd(main.chart.getBegin(), main.chart.getEnd())
         timeBar.setScales(main.chart.getTimeBarTime(5))
         shownBars = main.chart.getkShowNumber()
+        // New bars or another window: a shown cursor label follows the
+        // crosshair bar instead of keeping the time it had.
+        if (timeBar.getCurScales() !== 0)
+            placeTimeBarCursor(main.chart.getCrosshairPos())
         timeBar.update()
+    }
+
+    // The cursor label names the crosshair bar and stands under its centre,
+    // never under a pointer that lies past the last bar. Before the first
+    // bar of new data it stays until the bars are there.
+    function placeTimeBarCursor(barIndex) {
+        var chart = panelStack.mainPanel.chart
+        var time = chart.getPosTime(barIndex)
+        if (time === 0)
+            return
+        timeBar.setCurX(chart.getPointX(barIndex - chart.getBegin()))
+        timeBar.setCurScales(time)
     }
 
     // The board the view was opened from (an id of BoardOrigins, 0 for
@@ -611,8 +627,7 @@ FocusScope {
                 mqView.refreshDataPopup()
             }
             onCrosshairMoved: {
-                timeBar.setCurX(mouseX)
-                timeBar.setCurScales(mainPanel.chart.getPosTime(barIndex))
+                mqView.placeTimeBarCursor(barIndex)
                 timeBar.update()
                 mqView.refreshDataPopup(mouseX)
             }

@@ -298,6 +298,9 @@ Item {
             }
             return
         }
+        // The crosshair goes under the pointer first: without a move before
+        // the double-click it would still stand on the last bar.
+        relayPointer(panel, x, y)
         var chart = panel.chart
         var pos = chart.getCrosshairPos()
         var last = chart.getPointCount(0) - 1

@@ -10,6 +10,8 @@
 #include "ChartTestSupport.h"
 #include "chart/ChartPainters.h"
 #include "chart/FChart.h"
+#include "formula/FormulaService.h"
+#include "formula/ProprietaryFormulas.h"
 
 using namespace charttest;
 
@@ -81,3 +83,38 @@ TEST(ChartLayers, RemovingAPaneSetDestroysItsLayer) {
 }
 
 }  // namespace
+
+// A formula that draws its own candles (registry type 2) hides the base
+// K-line it is laid over, but alone in a sub-chart it is the first pane and
+// must still be drawn.
+TEST(ChartLayers, CandleFormulaAloneInASubChartIsDrawn) {
+    registerFormulas();
+    formula::FormulaService& registry = formula::FormulaService::instance();
+    if (!registry.find("主升浪通道"))
+        formula::registerProprietaryFormulas(registry);
+    ChartPanel panel(400, 300);
+    panel.addFormula("主升浪通道", "KSCALES", "KCROSSHAIR");
+    std::vector<uint32_t> times;
+    std::vector<float> closes;
+    for (int i = 0; i < 40; ++i) {
+        times.push_back(dayTime(i + 1));
+        closes.push_back(10.0f + 0.1f * float(i % 7) + 0.05f * float(i));
+    }
+    KReply r(times, closes);
+    panel->onUpdateKLine(r.body(), 0);
+    FChart* layer = layerAt(panel, 0);
+    ASSERT_TRUE(layer);
+    ASSERT_EQ(layer->paneSet()->size(), 1u);
+    EXPECT_FALSE(layer->paneSet()->front().show_base);
+
+    QImage target(400, 300, QImage::Format_ARGB32);
+    target.fill(Qt::transparent);
+    QPainter painter(&target);
+    layer->paint(&painter);
+    painter.end();
+    int painted = 0;
+    for (int y = 21; y < 279; ++y)
+        for (int x = 61; x < 339; ++x)
+            painted += qAlpha(target.pixel(x, y)) > 0 ? 1 : 0;
+    EXPECT_GT(painted, 200) << "the channel and the candles are drawn";
+}

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
+#include <QPainter>
+#include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <cstring>
 
@@ -193,3 +196,69 @@ TEST(ChartPanes, MissCallbackServesTheChartNames) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts the scene graph's calls of the chart's own painting (scales and
+// crosshair).
+class CountingChart : public QChart {
+public:
+    void paint(QPainter* painter) override {
+        ++paints;
+        QChart::paint(painter);
+    }
+    int paints = 0;
+};
+
+}  // namespace
+
+// The scale labels are the chart's own painting: switching the formula of a
+// pane repaints them at once, not when the next reply arrives.
+TEST(ChartPanes, ReplacingAFormulaRepaintsTheScale) {
+    registerFormulas();
+    QQuickWindow window;
+    window.resize(400, 300);
+    CountingChart chart;
+    chart.setParentItem(window.contentItem());
+    chart.setWidth(400);
+    chart.setHeight(300);
+    chart.appendFormula(0, "VOL", "KSCALES", "KCROSSHAIR", 0);
+    KReply r = threeDays();
+    chart.onUpdateKLine(r.body(), 0);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chart.paints > 0; }, 5000)) << "the first frame";
+    QTest::qWait(50);
+    chart.paints = 0;
+
+    chart.replaceFormula("KDJ");
+    ASSERT_EQ(chart.getMainName(), QStringLiteral("KDJ"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return chart.paints > 0; }, 5000)) << "repainted without new data";
+}
+
+// A formula without a value on the bars shown leaves no blank pane: the pane
+// says it has nothing to show. A formula with values gets no such note.
+TEST(ChartPanes, APaneWithoutValuesSaysSo) {
+    struct Case {
+        const char* formula;
+        bool note;
+    } cases[] = {{"TESTDYNA7", true}, {"TESTCLOSE", false}};
+    for (const Case& c : cases) {
+        ChartPanel panel(400, 300);
+        panel->appendFormula(0, c.formula, "KSCALES", "KCROSSHAIR", 0);
+        KReply r = threeDays();
+        testing::internal::CaptureStdout();
+        panel->onUpdateKLine(r.body(), 0);
+        testing::internal::GetCapturedStdout();
+        QImage image(400, 300, QImage::Format_ARGB32);
+        image.fill(QColor(0x19, 0x1B, 0x1F));
+        {
+            QPainter painter(&image);
+            panel->paint(&painter);
+        }
+        int bright = 0;  // text pixels in the middle of the pane
+        for (int y = 130; y < 170; ++y)
+            for (int x = 100; x < 300; ++x)
+                bright += qRed(image.pixel(x, y)) > 90 ? 1 : 0;
+        EXPECT_EQ(bright > 20, c.note) << c.formula << ": " << bright;
+    }
+}

@@ -84,23 +84,67 @@ TEST(TimeBar, DailyAxisAndCursorLabelKeptFromTheEdges) {
     bar.setCurX(3);
     bar.setCurScales(uint(scales[1]));
     const std::vector<RecordedText> texts = paintTimeBar(bar);
-    ASSERT_EQ(texts.size(), 6u);
-    EXPECT_EQ(texts[0].text, "2026-12-07");
-    EXPECT_NEAR(texts[0].position.x(), 60.0, 1.0);
-    EXPECT_EQ(texts[4].text, "2026-12-11");
-    EXPECT_EQ(texts[5].text, "2026-12-08") << "cursor label";
-    const int width = QFontMetrics(ChartPaintStyle::labelFont()).horizontalAdvance(texts[5].text);
-    EXPECT_NEAR(texts[5].position.x(), 60.0 - width / 2.0, 2.0) << "centre kept 60 pixels from the left edge";
+    // The cursor box at the left margin covers the first label, which is left out.
+    ASSERT_EQ(texts.size(), 5u);
+    EXPECT_EQ(texts[0].text, "2026-12-08");
+    EXPECT_EQ(texts[3].text, "2026-12-11");
+    EXPECT_EQ(texts[4].text, "2026-12-08") << "cursor label";
+    const int width = QFontMetrics(ChartPaintStyle::labelFont()).horizontalAdvance(texts[4].text);
+    EXPECT_NEAR(texts[4].position.x(), 60.0 - width / 2.0, 2.0) << "centre kept 60 pixels from the left edge";
 
     bar.setCurX(598);
     const std::vector<RecordedText> right = paintTimeBar(bar);
-    ASSERT_EQ(right.size(), 6u);
-    EXPECT_NEAR(right[5].position.x(), 540.0 - width / 2.0, 2.0) << "and from the right edge";
+    ASSERT_EQ(right.size(), 5u);
+    EXPECT_EQ(right[0].text, "2026-12-07") << "the first label is back";
+    EXPECT_EQ(right[3].text, "2026-12-10") << "the last one is under the box now";
+    EXPECT_NEAR(right[4].position.x(), 540.0 - width / 2.0, 2.0) << "and from the right edge";
 
     TimeBar empty;
     empty.setWidth(600);
     empty.setHeight(20);
     EXPECT_TRUE(paintTimeBar(empty).empty()) << "nothing without scales";
+}
+
+// The cursor label is never painted over an axis label: the labels its box
+// would touch are left out, the others stay where they were. Its text is the
+// crosshair bar's time in China time.
+TEST(TimeBar, AxisLabelsUnderTheCursorBoxAreLeftOut) {
+    TimeBar bar;
+    bar.setWidth(800);
+    bar.setHeight(20);
+    QList<int> scales;
+    for (const char* t : {"2026-12-11 09:30", "2026-12-11 10:30", "2026-12-11 11:30", "2026-12-11 13:00",
+                          "2026-12-11 14:00", "2026-12-11 15:00"})
+        scales << int(chinaTime(t));
+    bar.setScales(scales);
+    const int step = (800 - 120) / 4;
+    struct Case {
+        int x;
+        const char* cursor;
+        std::vector<std::string> axis;
+    } cases[] = {
+        {60 + step, "2026-12-11 10:31", {"09:30", "11:30/13:00", "14:00", "15:00"}},
+        {60 + 2 * step, "2026-12-11 13:05", {"09:30", "10:30", "14:00", "15:00"}},
+        {60 + step / 2, "2026-12-11 10:00", {"09:30", "10:30", "11:30/13:00", "14:00", "15:00"}},
+    };
+    for (const Case& c : cases) {
+        bar.setCurX(c.x);
+        bar.setCurScales(chinaTime(c.cursor));
+        EXPECT_EQ(bar.cursorText(), QString::fromLatin1(c.cursor).mid(5)) << c.x;
+        const std::vector<RecordedText> texts = paintTimeBar(bar);
+        ASSERT_EQ(texts.size(), c.axis.size() + 1) << c.x;
+        const QFontMetrics metrics(ChartPaintStyle::labelFont());
+        const QString cursor = texts.back().text;
+        EXPECT_EQ(cursor, QString::fromLatin1(c.cursor).mid(5));
+        const double boxLeft = c.x - (metrics.horizontalAdvance(cursor) + 10) / 2.0;
+        const double boxRight = boxLeft + metrics.horizontalAdvance(cursor) + 10;
+        for (size_t i = 0; i < c.axis.size(); ++i) {
+            EXPECT_EQ(texts[i].text.toStdString(), c.axis[i]) << c.x;
+            const double left = texts[i].position.x();
+            const double right = left + metrics.horizontalAdvance(texts[i].text);
+            EXPECT_TRUE(right <= boxLeft || left >= boxRight) << texts[i].text.toStdString() << " under the box";
+        }
+    }
 }
 
 TEST(TitleBar, EntriesInTheirColoursAndAMinusWithoutValue) {

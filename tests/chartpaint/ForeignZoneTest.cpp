@@ -48,6 +48,7 @@ TEST(ForeignZone, MinuteAxisAndCrosshairReadChinaTime) {
         for (int64_t offset : {0, 3600, 7200, 12600, 16200, 19800})
             scales << int(kDec11_0930 + offset);
         bar.setScales(scales);
+        bar.setCurX(145);  // between the first two labels, covering neither
         bar.setCurScales(uint(kDec11_0930 + 60));
         EXPECT_EQ(labels(bar), (std::vector<QString>{"09:30", "10:30", "11:30/13:00", "14:00", "15:00", "12-11 09:31"}))
             << zone;
@@ -63,6 +64,7 @@ TEST(ForeignZone, DailyAxisKeepsTheChinaDateNearMidnight) {
         bar.setChartType("kline");
         bar.setChartCycle(33);
         bar.setScales({int(kDec08_0030), int(kDec08_0030 + 86400)});
+        bar.setCurX(300);
         bar.setCurScales(uint(kDec08_0030));
         EXPECT_EQ(labels(bar), (std::vector<QString>{"2026-12-08", "2026-12-09", "2026-12-08"})) << zone;
     }

@@ -223,6 +223,60 @@ TestCase {
         verify(!popup().visible, "hidden again with the line")
     }
 
+    function timeBar() { return findChild(view, "timeBar") }
+
+    // The date of bar `pos` as the bar itself reads it (China time).
+    function barDate(chart, pos) { return chart.getPosDataS(pos, "date").substring(0, 10) }
+
+    function test_firstDoubleClickPutsTheCrosshairUnderThePointer() {
+        openKLine(39)
+        var chart = mainChart()
+        stack().setCrosshairLine(false)
+        var last = chart.getPointCount(0) - 1
+        var under = chart.getXPoint(300)
+        verify(under < last - 5, "the pointer is well left of the last bar: " + under + " of " + last)
+        mouseDoubleClickSequence(mainPanel(), 300, 60)
+        verify(chart.getShowCrosshairLine())
+        compare(chart.getCrosshairPos(), under, "the crosshair stands under the pointer")
+        compare(popup().bar, under)
+        compare(timeBar().cursorText(), barDate(chart, under))
+    }
+
+    function test_timeBarLabelFollowsTheCrosshairBar() {
+        openKLine(33)
+        var chart = mainChart()
+        mouseMove(mainPanel(), 190, 120)
+        mouseMove(mainPanel(), 200, 120)
+        var pos = chart.getCrosshairPos()
+        verify(pos < chart.getPointCount(0) - 20, "a bar well inside the window: " + pos)
+        compare(timeBar().cursorText(), barDate(chart, pos))
+
+        // Other bars under a crosshair that did not move: the label names
+        // the bar the crosshair stands on now, not the daily bar of before.
+        view.updateQuery({ chart: "kline", cycle: 39 })
+        tryVerify(function () { return mainChart().getCycle() === 39 && mainChart().getPointCount(0) >= 60 }, 15000,
+                  "weekly bars")
+        chart = mainChart()
+        tryVerify(function () { return timeBar().cursorText() === barDate(chart, chart.getCrosshairPos()) }, 5000,
+                  "label " + timeBar().cursorText() + " names bar " + chart.getCrosshairPos())
+    }
+
+    function test_minuteLabelNeverPassesTheLastBar() {
+        openView({ code: "600000", market: 1, name: "浦发银行", chart: "mline" }, 5)
+        var chart = mainChart()
+        var panel = mainPanel()
+        // The far right of the pane: past the last bar while the day runs.
+        var x = panel.width - 62
+        mouseMove(panel, x - 10, 120)
+        mouseMove(panel, x, 120)
+        var pos = chart.getCrosshairPos()
+        verify(pos <= chart.getPointCount(0) - 1)
+        var stamp = chart.getPosDataS(pos, "time")  // yyyy-MM-dd dddd HH:mm:ss
+        var expected = stamp.substring(5, 10) + " " + stamp.substring(stamp.length - 8, stamp.length - 3)
+        compare(timeBar().cursorText(), expected)
+        compare(timeBar().getCurX(), chart.getPointX(pos - chart.getBegin()), "under the bar, not the pointer")
+    }
+
     function test_popupKeepsAwayFromThePointer() {
         openKLine(39)
         var panel = mainPanel()
