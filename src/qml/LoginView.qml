@@ -101,7 +101,7 @@ Window {
             passwordField.text = saved.password
             rememberBox.checked = true
         }
-        banners = [builtInBanner].concat(LoginFlow.savedStartImages(context))
+        banners = [builtInBanner].concat(LoginFlow.savedStartImages(context, controlUrl))
         if (saved === null)
             userField.forceActiveFocus()
         else

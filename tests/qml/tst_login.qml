@@ -124,9 +124,49 @@ TestCase {
         connect()
         compare(messages.length, 0)
         verify(String(base.getServerAddressValue("url.login")).indexOf(backOffice.baseUrl) === 0)
-        var images = LoginFlow.savedStartImages(context())
-        verify(images.length > 0)
-        verify(images[0].indexOf("http") === 0)
+        // Stored as paths from the base: the next start's port is another.
+        var stored = JSON.parse(files.readFileDefaultPath("start_image.json"))
+        verify(stored.length > 0)
+        compare(stored[0], "/static/start/1.svg")
+        var images = LoginFlow.savedStartImages(context(), backOffice.controlUrl)
+        compare(images.length, stored.length)
+        compare(images[0], backOffice.baseUrl + "/static/start/1.svg")
+    }
+
+    // A file from an earlier start, read on a start whose back office listens
+    // on another port.
+    function test_savedBannersFollowTheCurrentBackOffice_data() {
+        return [
+            { tag: "path from the base", saved: "/static/start/2.svg",
+              expected: "http://127.0.0.1:43117/static/start/2.svg" },
+            { tag: "older file, same host, earlier port", saved: "http://127.0.0.1:39001/static/start/2.svg",
+              expected: "http://127.0.0.1:43117/static/start/2.svg" },
+            { tag: "image from another host", saved: "https://cdn.example.cn/b/3.png",
+              expected: "https://cdn.example.cn/b/3.png" },
+            { tag: "protocol-relative address", saved: "//cdn.example.cn/b/3.png",
+              expected: "//cdn.example.cn/b/3.png" }
+        ]
+    }
+
+    function test_savedBannersFollowTheCurrentBackOffice(data) {
+        files.writedFileDefaultPath("start_image.json", JSON.stringify([data.saved, "", 7]))
+        compare(LoginFlow.savedStartImages(context(), "http://127.0.0.1:43117/v3clientcontrol"), [data.expected])
+    }
+
+    function test_windowShowsStoredBannersFromTheCurrentBackOfficeAndDropsBrokenOnes() {
+        requireBackOffice()
+        files.writedFileDefaultPath("start_image.json", JSON.stringify(
+            ["http://127.0.0.1:1/static/start/1.svg", "/static/start/no-such-image.svg"]))
+        var component = Qt.createComponent("qrc:/qml/LoginView.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        var window = component.createObject(null, { "controlUrl": backOffice.controlUrl, "autoConnect": false })
+        verify(window !== null)
+        // The old port's image is asked of the current back office, which has
+        // it; the missing one leaves the carousel quietly.
+        tryCompare(findChild(window.contentItem, "carousel"), "count", 2, 5000)
+        compare(window.banners, [window.builtInBanner, backOffice.baseUrl + "/static/start/1.svg"])
+        compare(window.messageBox.visible, false)
+        window.destroy()
     }
 
     function test_emptyFieldsAreRefused_data() {

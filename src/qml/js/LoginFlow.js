@@ -63,16 +63,59 @@ function rememberCredentials(ctx, user, password, remember) {
 
 // ---- step 2: carousel --------------------------------------------------------
 
-// Image addresses saved by an earlier start, [] when there are none or the
-// file is damaged.
-function savedStartImages(ctx) {
+// "http://host:port" of an address, "" when it has none.
+function origin(url) {
+    var match = /^(https?:\/\/[^\/?#]+)/i.exec(String(url))
+    return match === null ? "" : match[1]
+}
+
+function hostOf(originText) {
+    return originText.replace(/^https?:\/\//i, "").replace(/:\d+$/, "").toLowerCase()
+}
+
+// The back office's port changes from one start to the next, so images it
+// serves are kept as paths from its base and resolved against the base of
+// the current start; images from elsewhere are kept as they stand.
+function storedImageAddress(url, controlUrl) {
+    var base = origin(controlUrl)
+    if (base !== "" && url.indexOf(base + "/") === 0)
+        return url.substring(base.length)
+    return url
+}
+
+function resolvedImageAddress(entry, controlUrl) {
+    var base = origin(controlUrl)
+    if (base === "")
+        return entry
+    if (entry.charAt(0) === "/" && entry.charAt(1) !== "/")
+        return base + entry
+    // A file written before paths were kept relative names the same host on
+    // the port of an earlier start.
+    var entryBase = origin(entry)
+    if (entryBase !== "" && entryBase !== base && hostOf(entryBase) === hostOf(base))
+        return base + entry.substring(entryBase.length)
+    return entry
+}
+
+// Image addresses saved by an earlier start, resolved against the current
+// back office; [] when there are none or the file is damaged.
+function savedStartImages(ctx, controlUrl) {
     try {
         var list = JSON.parse(ctx.files.readFileDefaultPath("start_image.json"))
         if (Array.isArray(list))
             return list.filter(function (u) { return typeof u === "string" && u.length > 0 })
+                       .map(function (u) { return resolvedImageAddress(u, controlUrl) })
     } catch (e) {
     }
     return []
+}
+
+function saveStartImages(ctx, images, controlUrl) {
+    if (!Array.isArray(images))
+        return
+    var stored = images.filter(function (u) { return typeof u === "string" && u.length > 0 })
+                       .map(function (u) { return storedImageAddress(u, controlUrl) })
+    ctx.files.writedFileDefaultPath("start_image.json", JSON.stringify(stored))
 }
 
 // ---- step 3: server addresses -----------------------------------------------
@@ -90,8 +133,7 @@ function fetchServerAddress(ctx, controlUrl, onReady) {
             return
         }
         ctx.base.setServerAddress(reply)
-        if (reply.url.start_image !== undefined)
-            ctx.files.writedFileDefaultPath("start_image.json", JSON.stringify(reply.url.start_image))
+        saveStartImages(ctx, reply.url.start_image, controlUrl)
         ctx.ui.setReady(true)
         ctx.util.updateExe()
         if (typeof onReady === "function")
