@@ -63,7 +63,9 @@ FocusScope {
         var before = state
         if (query && query.htime !== undefined && Number(query.htime) > 0)
             historyTime = Number(query.htime)
-        var result = SecurityQuery.apply(state, query || {})
+        // A quick-bar button names a formula group: the K-line shows it.
+        var group = query && query.formula_group_name ? baseService.getFormulaGroup(String(query.formula_group_name)) : []
+        var result = SecurityQuery.apply(state, group.length > 0 ? SecurityQuery.withChart(query, "kline") : query || {})
         var next = result.state
         if (next.name.length === 0 && next.code.length > 0) {
             var info = Sql.dbGetStockInfo(next.code, next.market)
@@ -72,7 +74,9 @@ FocusScope {
         }
         state = next
         followOrigin(query || {}, before, walking === true)
-        if (result.resubscribe)
+        if (group.length > 0)
+            applyFormulaGroup(String(query.formula_group_name))
+        else if (result.resubscribe)
             subscribe()
         if (next.name !== before.name || next.code !== before.code)
             updateTabsUrl(next.name.length > 0 ? next.name : next.code, "")
@@ -212,6 +216,8 @@ FocusScope {
     }
 
     function applyFormulaGroup(group) {
+        if (layout === null)
+            loadLayout()
         ChartLayout.applyGroup(layout, baseService.getFormulaGroup(group))
         saveLayout()
         subscribe()

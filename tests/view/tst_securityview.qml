@@ -119,6 +119,37 @@ TestCase {
         verify(Math.abs(subs[0].wantedHeight - h) <= 1, "sub-chart height " + subs[0].wantedHeight + " near " + h)
     }
 
+    // The quick bar's group buttons route here with the group's name: the
+    // K-line shows the group's formulas as its sub-charts; a name no group
+    // has changes nothing.
+    function test_queryWithAFormulaGroupAppliesIt_data() {
+        return [
+            { tag: "fresh view", first: { code: "600000", market: 1, chart: "mline", formula_group_name: "快查组" },
+              then: null, chart: "kline", subs: ["KDJ", "MACD"] },
+            { tag: "open view", first: { code: "600000", market: 1, chart: "mline" },
+              then: { formula_group_name: "快查组" }, chart: "kline", subs: ["KDJ", "MACD"] },
+            { tag: "unknown group", first: { code: "600000", market: 1, chart: "kline", cycle: 33 },
+              then: { formula_group_name: "没有这组" }, chart: "kline", subs: ["缠论MACD", "吻", "VOL"] }
+        ]
+    }
+
+    function test_queryWithAFormulaGroupAppliesIt(data) {
+        files.writedFileDefaultPath("formula_map.json", "")
+        files.writedFileDefaultPath("formula_group_own.json", "")
+        verify(base.addLocalFormulaGroup({ "name": "快查组", "formulas": ["KDJ", "MACD"] }))
+        openView(data.first)
+        if (data.then !== null)
+            view.updateQuery(data.then)
+        compare(view.chart, data.chart)
+        waitForBars(5)
+        compare(mainChart().getFormulas()[0], "KLINE")
+        compare(stack().subPanels.map(function (p) { return p.formulaName }), data.subs)
+        var saved = JSON.parse(files.readFileDefaultPath("formula_map.json"))
+        compare(saved.kline.sub_charts.map(function (e) { return e.fname }), data.subs)
+        files.writedFileDefaultPath("formula_map.json", "")
+        files.writedFileDefaultPath("formula_group_own.json", "")
+    }
+
     function test_selectionOfThreeBarsZoomsToTen() {
         openDaily()
         var chart = mainChart()

@@ -89,6 +89,15 @@ function apply(state, query) {
     return { "state": next, "resubscribe": resubscribe && next.code.length > 0, "webPage": webPage }
 }
 
+// `query` with its chart kind replaced, the original untouched.
+function withChart(query, chart) {
+    var result = {}
+    for (var key in query)
+        result[key] = query[key]
+    result.chart = chart
+    return result
+}
+
 function showsChips(chart, cycle) {
     return chart === "kline" && CHIP_CYCLES.indexOf(cycle) >= 0
 }
