@@ -51,7 +51,10 @@ FocusScope {
         case "findview":
             var tab = tabs[decision.index]
             var merged = Router.merge(tab.route.query_map, route.query_map)
-            tab.route.query_map = merged
+            // A formula group is applied once: kept in the tab's route it
+            // would undo the user's own panel changes at every later merge.
+            tab.route.query_map = Router.merge(merged, {})
+            delete tab.route.query_map.formula_group_name
             setCurrentIndex(decision.index)
             if (typeof tab.view.updateQuery === "function")
                 tab.view.updateQuery(merged)

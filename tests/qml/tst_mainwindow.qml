@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.2
+import HFileIO 1.0
 import QBaseService 1.0
 import QMyStockService 1.0
 import "qrc:/qml/js/JSHttp.js" as JSHttp
@@ -17,6 +18,7 @@ TestCase {
 
     QBaseService { id: base }
     QMyStockService { id: myStock }
+    HFileIO { id: files }
 
     SignalSpy {
         id: noticeSpy
@@ -143,6 +145,77 @@ TestCase {
         compare(view.market, 1)
         compare(view.chart, "kline")
         compare(view.cycle, 40)
+    }
+
+    // A quick-bar group button: the security view shows the group when the
+    // user has its right (a group without a right is everyone's); without
+    // the right nothing is applied.
+    function groupFlag(name, url) {
+        return "app://findview/qml/MQView.qml?formula_group_name=" + name + "&url=" + url
+    }
+
+    function klineSubCharts(view) {
+        return view.layout.kline.sub_charts.map(function (e) { return e.fname })
+    }
+
+    function resetGroups() {
+        files.writedFileDefaultPath("formula_group_own.json", "")
+        files.writedFileDefaultPath("formula_map.json", "")
+    }
+
+    function test_quickBarGroupButtonOpensTheIndexWithTheGroup() {
+        resetGroups()
+        base.addLocalFormulaGroup({ "name": "快查组", "formulas": ["KDJ", "MACD"], "permission": "" })
+        var view = window.onQuickClicked("快查组", groupFlag("快查组", "u"))
+        compare(window.tabView.count, 2)
+        compare(view.code, "1A0001", "no security open: the Shanghai index")
+        compare(view.chart, "kline")
+        compare(klineSubCharts(view), ["KDJ", "MACD"])
+        resetGroups()
+    }
+
+    function test_quickBarGroupButtonAppliesTheGroupOnceToTheOpenView() {
+        resetGroups()
+        base.addLocalFormulaGroup({ "name": "快查组", "formulas": ["RSI"], "permission": "" })
+        base.addLocalFormulaGroup({ "name": "付费组", "formulas": ["WR"], "permission": "no_such_right" })
+        var stock = window.onChangeToMQView({ "code": "600000", "market": 1, "name": "浦发银行", "chart": "mline" })
+        window.onChangedTabView("首页", "app://qml/qml/HomeView.qml", false)
+        verify(window.onQuickClicked("快查组", groupFlag("快查组", "u")) === stock)
+        compare(window.tabView.count, 2)
+        compare(window.tabView.currentView, stock)
+        compare(stock.chart, "kline")
+        compare(klineSubCharts(stock), ["RSI"])
+
+        // A later route into the tab leaves the user's own panel changes.
+        stock.layout.kline.sub_charts.pop()
+        window.onChangedTabView("", "app://findview/qml/MQView.qml?chart=kline&cycle=39", false)
+        compare(stock.cycle, 39)
+        compare(klineSubCharts(stock), [])
+
+        verify(window.onQuickClicked("付费组", groupFlag("付费组", "")) === null)
+        compare(window.messageBox.text, "您没有使用该功能的权限")
+        compare(klineSubCharts(stock), [])
+        resetGroups()
+    }
+
+    // The quick bar's view buttons, as the back office seeds them: each
+    // lands on its own view in one new tab.
+    function test_quickBarViewButtonsLandOnTheirViews_data() {
+        return [
+            { tag: "股票池", flag: "app://qml/qml/StockPoolView.qml", path: "/qml/StockPoolView.qml" },
+            { tag: "板块监控", flag: "app://qml/qml/QMarketBlockMonitor.qml", path: "/qml/QMarketBlockMonitor.qml" },
+            { tag: "短线精灵", flag: "app://qml/qml/QMarketHotMonitor.qml", path: "/qml/QMarketHotMonitor.qml" },
+            { tag: "云选股", flag: "app://qml/qml/CloudStockView.qml", path: "/qml/CloudStockView.qml" }
+        ]
+    }
+
+    function test_quickBarViewButtonsLandOnTheirViews(data) {
+        var view = window.onQuickClicked(data.tag, data.flag)
+        verify(view !== null, "a view opened")
+        compare(window.tabView.count, 2)
+        compare(currentTitle(), data.tag)
+        compare(tabs()[1].route.path, data.path)
+        verify(String(view).indexOf("Placeholder") < 0, String(view))
     }
 
     function test_unknownViewOpensNothing() {
