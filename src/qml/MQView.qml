@@ -723,7 +723,8 @@ FocusScope {
         anchors.right: sideArea.left
         anchors.bottom: parent.bottom
         stack: panelStack
-        applies: SecurityQuery.showsChips(mqView.chart, mqView.cycle)
+        // An index has no float of its own to turn over: no chips for it.
+        applies: SecurityQuery.showsChips(mqView.chart, mqView.cycle) && mqModel.type !== 1
     }
 
     Column {

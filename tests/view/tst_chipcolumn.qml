@@ -96,6 +96,16 @@ TestCase {
         verify(column.visible, "weekly K-lines show it again")
     }
 
+    // An index has no float of its own: its daily chart shows no chips.
+    function test_indexDailyHasNoColumn() {
+        openView({ code: "1A0001", market: 1, name: "上证指数", chart: "kline", cycle: 33 })
+        tryVerify(function () { return mainChart().getPointCount(0) >= 60 }, 15000, "bars arrived")
+        var column = findChild(view, "chipColumn")
+        tryVerify(function () { return !column.visible }, 15000, "no chip column for an index")
+        view.updateQuery({ code: "600000", market: 1, name: "浦发银行" })
+        tryVerify(function () { return column.visible }, 15000, "a stock shows it again")
+    }
+
     function test_buttonsChooseTheChipType() {
         openDaily()
         var column = findChild(view, "chipColumn")
