@@ -15,14 +15,13 @@ const QString kCode = QStringLiteral("code");
 const QString kMarketId = QStringLiteral("market_id");
 const QString kGroupId = QStringLiteral("group_id");
 
-// The same reading of `market_id` as the watch-list service's.
-int marketOf(const QJsonValue& marketId) {
+}  // namespace
+
+int GroupDocument::marketOf(const QJsonValue& marketId) {
     bool ok = false;
     const int market = marketId.toString().trimmed().toInt(&ok, 10);
     return ok ? market : 0;
 }
-
-}  // namespace
 
 QJsonObject& GroupDocument::stockPoolDocument() {
     static QJsonObject document;

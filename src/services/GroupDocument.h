@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 #include <QVariant>
 
@@ -31,6 +32,10 @@ public:
     // no value when the index is negative or not below the number of groups.
     // A code longer than a key's 16 bytes is left out; a `market_id` that is
     // no decimal text counts as market 0.
+    // A code entry's `market_id`: decimal text, anything else market 0 (the
+    // one reading every group document shares).
+    static int marketOf(const QJsonValue& marketId);
+
     static std::optional<std::vector<QuoteCodeKey>> groupKeys(const QJsonObject& document, int index);
 
     // The text a service loads when its file is empty or missing:

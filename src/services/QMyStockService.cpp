@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include "services/GroupDocument.h"
+
 namespace {
 
 const QString kResult = QStringLiteral("result");
@@ -22,12 +24,6 @@ const QString kGroupName = QStringLiteral("group_name");
 QVector<QMyStockService*>& liveInstances() {
     static QVector<QMyStockService*> instances;
     return instances;
-}
-
-int marketOf(const QJsonValue& marketId) {
-    bool ok = false;
-    const int market = marketId.toString().trimmed().toInt(&ok, 10);
-    return ok ? market : 0;
 }
 
 // Ids above this are not taken as numbers, so one above the largest stays
@@ -101,7 +97,7 @@ QJsonObject QMyStockService::getJson() const { return sharedDocument(); }
 
 bool QMyStockService::entryMatches(const QJsonValue& entry, const QString& code, int market) {
     const QJsonObject object = entry.toObject();
-    return object.value(kCode).toString() == code && marketOf(object.value(kMarketId)) == market;
+    return object.value(kCode).toString() == code && GroupDocument::marketOf(object.value(kMarketId)) == market;
 }
 
 bool QMyStockService::groupHolds(const QJsonObject& group, const QString& code, int market) {
