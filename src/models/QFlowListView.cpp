@@ -8,17 +8,13 @@
 #include "chart/ChartPaintStyle.h"
 #include "models/QDetailedModel.h"
 #include "models/QPageModelSorter.h"
+#include "models/PaintedListPalette.h"
 #include "util/ChinaTimeText.h"
 
 namespace {
 
-const QColor kHeaderBackground(42, 47, 54);
-const QColor kListBackground(25, 27, 31);
-const QColor kGridLine(38, 43, 50);
-const QColor kSelected(34, 50, 79);
-const QColor kText(255, 255, 255);
+using namespace PaintedListPalette;
 const QColor kVolume(255, 128, 0);
-constexpr int kFullViewGroups = 4;
 
 // The rules of HUtil::getPriceColor and getWindColor, in the chart colours.
 const QColor& priceColour(float price, float preClose) {

@@ -5,16 +5,12 @@
 #include <algorithm>
 
 #include "models/QStockTipModel.h"
+#include "models/PaintedListPalette.h"
 #include "util/ChinaTimeText.h"
 
 namespace {
-const QColor kHeaderBackground(42, 47, 54);
-const QColor kListBackground(25, 27, 31);
-const QColor kGridLine(38, 43, 50);
-const QColor kSelected(34, 50, 79);
-const QColor kText(255, 255, 255);
+using namespace PaintedListPalette;
 const QColor kName(0x00, 0xF4, 0xFF);
-constexpr int kFullViewGroups = 4;
 }  // namespace
 
 QStockTipView::QStockTipView(QQuickItem* parent) : QQuickPaintedItem(parent) {
