@@ -1,4 +1,5 @@
 .pragma library
+.import "QuoteTable.js" as QuoteTable
 
 // The boards a security view was opened from. A quote board that opens a
 // security registers its request description (the quote table model's
@@ -65,10 +66,5 @@ function listText(ctxText, first, length) {
 
 // The first row of the page the description shows (0 when it names none).
 function pageFirst(ctxText) {
-    try {
-        var ctx = JSON.parse(ctxText)
-        return ctx && ctx.page_ && typeof ctx.page_.no === "number" && ctx.page_.no > 0 ? ctx.page_.no : 0
-    } catch (e) {
-        return 0
-    }
+    return Math.max(0, QuoteTable.pageOf(ctxText).no)
 }
