@@ -4,6 +4,7 @@
 #include "PaintTestSupport.h"
 
 #include <QPainter>
+#include <QQuickPaintedItem>
 #include <QTextItem>
 
 namespace painttest {
@@ -126,6 +127,24 @@ int TextRecorder::metric(PaintDeviceMetric metric) const {
     case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
     default: return 0;
     }
+}
+
+QImage paintItem(QQuickPaintedItem& item, int width, int height) {
+    item.setSize(QSizeF(width, height));
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    item.paint(&painter);
+    return image;
+}
+
+std::vector<RecordedText> recordItem(QQuickPaintedItem& item, int width, int height) {
+    item.setSize(QSizeF(width, height));
+    TextRecorder recorder(width, height);
+    QPainter painter(&recorder);
+    item.paint(&painter);
+    painter.end();
+    return recorder.texts();
 }
 
 }  // namespace painttest

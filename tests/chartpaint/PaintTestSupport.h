@@ -6,6 +6,8 @@
 #include <QPaintEngine>
 #include <QString>
 
+class QQuickPaintedItem;
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -89,5 +91,10 @@ private:
     std::unique_ptr<Engine> m_engine;
     int m_width, m_height;
 };
+
+// A painted item sized width × height and painted once onto black.
+QImage paintItem(QQuickPaintedItem& item, int width, int height);
+// The texts a painted item sized width × height draws.
+std::vector<RecordedText> recordItem(QQuickPaintedItem& item, int width, int height);
 
 }  // namespace painttest

@@ -79,21 +79,9 @@ protected:
         sorter.setPageSize(size);
         sorter.setSelectIndex(selected);
     }
-    QImage paint(int width, int height) {
-        view.setSize(QSizeF(width, height));
-        QImage image(width, height, QImage::Format_ARGB32);
-        image.fill(Qt::black);
-        QPainter p(&image);
-        view.paint(&p);
-        return image;
-    }
+    QImage paint(int width, int height) { return painttest::paintItem(view, width, height); }
     std::vector<painttest::RecordedText> record(int width, int height) {
-        view.setSize(QSizeF(width, height));
-        painttest::TextRecorder recorder(width, height);
-        QPainter p(&recorder);
-        view.paint(&p);
-        p.end();
-        return recorder.texts();
+        return painttest::recordItem(view, width, height);
     }
     static int countText(const std::vector<painttest::RecordedText>& texts, const QString& text) {
         int n = 0;

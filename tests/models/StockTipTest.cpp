@@ -170,21 +170,9 @@ TEST_F(StockTipModelTest, SelectionIsStoredAndAnnounced) {
 class StockTipViewTest : public StockTipModelTest {
 protected:
     void SetUp() override { view.setModel(&model); }
-    QImage paint(int width, int height) {
-        view.setSize(QSizeF(width, height));
-        QImage image(width, height, QImage::Format_ARGB32);
-        image.fill(Qt::black);
-        QPainter p(&image);
-        view.paint(&p);
-        return image;
-    }
+    QImage paint(int width, int height) { return painttest::paintItem(view, width, height); }
     std::vector<painttest::RecordedText> record(int width, int height) {
-        view.setSize(QSizeF(width, height));
-        painttest::TextRecorder recorder(width, height);
-        QPainter p(&recorder);
-        view.paint(&p);
-        p.end();
-        return recorder.texts();
+        return painttest::recordItem(view, width, height);
     }
     static const painttest::RecordedText* find(const std::vector<painttest::RecordedText>& texts, const QString& text) {
         for (const auto& t : texts)
